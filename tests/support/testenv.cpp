@@ -1,0 +1,42 @@
+#include "support/testenv.h"
+
+#include "app/gamestate.h"
+#include "platform/programfolder.h"
+
+#include <QFile>
+
+namespace kalvo::test {
+
+void KalvoTest::SetUp() {
+    ASSERT_TRUE(dir_.isValid());
+    SetProgramFolderForTesting(dir_.path());
+    ResetGameState();
+    SetMessageHookForTesting([this](MessageKind kind, const QString& text) { messages.push_back({kind, text}); });
+}
+
+void KalvoTest::TearDown() {
+    SetMessageHookForTesting({});
+    ResetGameState();
+    SetProgramFolderForTesting(QString());
+}
+
+QStringList KalvoTest::takeMessages() {
+    QStringList texts;
+    for (const auto& m : messages)
+        texts << m.text;
+    messages.clear();
+    return texts;
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
+} // namespace kalvo::test
