@@ -1,1 +1,339 @@
-// placeholder
+#include "app/mainform.h"
+
+#include "app/application.h"
+#include "app/gamestate.h"
+#include "appearance/gradientsettings.h"
+#include "engine/templatelibrary.h"
+#include "platform/controls.h"
+#include "platform/fonts.h"
+#include "platform/handler.h"
+#include "platform/inifile.h"
+#include "platform/programfolder.h"
+#include "platform/stringgrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace kalvo {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+QColor qcolor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+const QString SansSerif = QStringLiteral("MS Sans Serif");
+
+void setColors(QWidget* w, QPalette::ColorRole role, TColor color) {
+    QPalette pal = w->palette();
+    pal.setColor(role, qcolor(color));
+    w->setPalette(pal);
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text, TColor color, const QRect& geometry, bool opaque) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(DesignFont(SansSerif, 11));
+    setColors(label, QPalette::WindowText, color);
+    label->setGeometry(geometry);
+    // A label paints its parent's colour behind its text, as the window's controls do.
+    label->setAutoFillBackground(opaque);
+    return label;
+}
+
+QIcon menuIcon(int index) { return QIcon(QStringLiteral(":/icons/menu%1.png").arg(index)); }
+
+// Connects a signal to a handler so that a failure ends the handler in the error box.
+template <class Sender, class Signal> void wire(Sender* sender, Signal signal, TForm1* form, void (TForm1::*handler)()) {
+    QObject::connect(sender, signal, form, [form, handler] { RunHandler([&] { (form->*handler)(); }); });
+}
+
+// A checkable menu item whose handler sets the check mark itself: Qt's own toggle is taken back
+// before the handler runs, so a click flips the mark exactly once.
+void wireChecked(QAction* action, TForm1* form, void (TForm1::*handler)()) {
+    QObject::connect(action, &QAction::triggered, form, [action, form, handler](bool checked) {
+        action->setChecked(!checked);
+        RunHandler([&] { (form->*handler)(); });
+    });
+}
+
+} // namespace
+
+TForm1::TForm1() {
+    Form1 = this;
+    setWindowTitle(QString::fromLatin1(ApplicationTitle));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/kalvo-48.png")));
+    setFont(DesignFont(SansSerif, 11));
+    setColors(this, QPalette::Window, clMoneyGreen);
+    resize(619, 494);
+    move(192, 113);
+
+    createControls();
+    createMenus();
+    wireEvents();
+
+    RunHandler([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::createControls() {
+    // Shapes, labels and speed buttons first: the windowed controls lie above them.
+    Shape1 = new TShape(TShape::Kind::Rectangle, this);
+    Shape1->setGeometry(8, 8, 476, 476);
+    Shape1->SetPen(qcolor(clGreen), 3);
+    Shape2 = new TShape(TShape::Kind::Rectangle, this);
+    Shape2->setGeometry(15, 15, 462, 462);
+    Shape2->SetPen(qcolor(clGreen), 2);
+    Shape2->SetBrush(qcolor(clCream), Qt::SolidPattern);
+
+    const QFont buttonFont = DesignFont(QStringLiteral("楷体_GB2312"), 16, false, true);
+    auto command = [&](const char16_t* caption, const char* glyph, TColor color, int top) {
+        QToolButton* b = MakeSpeedButton(this, QString::fromUtf16(caption),
+                                         QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(glyph)), buttonFont,
+                                         qcolor(color), QRect(496, top, 113, 33));
+        AnchorRight(b, true);
+        return b;
+    };
+    SpeedButton1 = command(u"新 游 戏", "newgame", clGreen, 200);
+    SpeedButton7 = command(u"核查答案", "check", clYellow, 248);
+    SpeedButton6 = command(u"小 助 手", "helper", clRed, 296);
+    SpeedButton2 = command(u"自 定 义", "custom", clPurple, 344);
+    SpeedButton4 = command(u"帮助文档", "help", clMaroon, 392);
+    SpeedButton5 = command(u"退出游戏", "exit", clNavy, 440);
+
+    Shape3 = new TShape(TShape::Kind::RoundRect, this);
+    Shape3->setGeometry(496, 24, 105, 161);
+    Shape3->SetPen(qcolor(clTeal), 1);
+    AnchorRight(Shape3, false);
+    Label1 = makeLabel(this, QStringLiteral("游戏等级选择："), clNavy, QRect(504, 8, 84, 13), true);
+    AnchorRight(Label1, false);
+
+    StringGrid1 = new TStringGrid(9, 9, 50, this);
+    StringGrid1->setGeometry(17, 16, 458, 458);
+    setColors(StringGrid1, QPalette::Base, clCream);
+    StringGrid1->setFont(DesignFont(QStringLiteral("宋体"), 48));
+    StringGrid1->SetFontColor(qcolor(clGreen));
+    StringGrid1->setAccessibleName(QStringLiteral("棋盘"));
+
+    auto level = [&](const char16_t* caption, int top) {
+        auto* r = new QRadioButton(QString::fromUtf16(caption), this);
+        r->setGeometry(520, top, 57, 17);
+        r->setAutoFillBackground(true);
+        AnchorRight(r, false);
+        return r;
+    };
+    RadioButton6 = level(u"学前", 35);
+    RadioButton1 = level(u"小学", 59);
+    RadioButton2 = level(u"中学", 83);
+    RadioButton3 = level(u"大学", 107);
+    RadioButton4 = level(u"博士", 131);
+    RadioButton5 = level(u"博士后", 155);
+    RadioButton1->setChecked(true);
+
+    const QFont panelFont = DesignFont(SansSerif, 11);
+    auto panelButton = [&](QWidget* parent, const char16_t* caption, const char* glyph, const QRect& geometry) {
+        return MakeSpeedButton(parent, QString::fromUtf16(caption),
+                               QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(glyph)), panelFont,
+                               qcolor(clYellow), geometry);
+    };
+    auto hatch = [](QWidget* parent, TShape::Kind kind, const QRect& geometry, TColor pen) {
+        auto* s = new TShape(kind, parent);
+        s->setGeometry(geometry);
+        s->SetPen(qcolor(pen), 1);
+        s->SetBrush(qcolor(clLime), Qt::DiagCrossPattern);
+        return s;
+    };
+
+    // The load panel is made first, so the save panel lies above it where they overlap.
+    Panel2 = new TPanel(3, qcolor(clTeal), this);
+    Panel2->setGeometry(184, 56, 153, 369);
+    Label3 = makeLabel(Panel2, QStringLiteral("选择存档的游戏名称："), clYellow, QRect(16, 20, 113, 13), false);
+    Shape5 = hatch(Panel2, TShape::Kind::Rectangle, QRect(8, 40, 129, 225), clNavy);
+    SpeedButton10 = panelButton(Panel2, u"读取游戏", "load", QRect(24, 277, 97, 30));
+    SpeedButton11 = panelButton(Panel2, u"取消离开", "leave", QRect(24, 320, 97, 30));
+    ListBox1 = new QListWidget(Panel2);
+    ListBox1->setGeometry(16, 48, 113, 209);
+    ListBox1->setFrameShape(QFrame::NoFrame);
+    ListBox1->setFont(DesignFont(SansSerif, 16, false, true));
+    setColors(ListBox1, QPalette::Base, clSkyBlue);
+    setColors(ListBox1, QPalette::Text, clPurple);
+    ListBox1->setStyleSheet(QStringLiteral("QListWidget::item { height: 20px; }"));
+    ListBox1->setToolTip(QStringLiteral("单击右键弹出快捷菜单"));
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListBox1->setAccessibleName(QStringLiteral("选择存档的游戏名称："));
+    Panel2->hide();
+
+    Panel1 = new TPanel(2, qcolor(clTeal), this);
+    Panel1->setGeometry(120, 176, 257, 97);
+    Label2 = makeLabel(Panel1, QStringLiteral("输入保存游戏名称："), clYellow, QRect(16, 20, 113, 13), false);
+    Shape6 = hatch(Panel1, TShape::Kind::Rectangle, QRect(8, 40, 121, 41), clBlack);
+    Shape4 = hatch(Panel1, TShape::Kind::RoundRect, QRect(237, 5, 8, 81), clGreen);
+    SpeedButton8 = panelButton(Panel1, u"保存", "save", QRect(159, 15, 73, 30));
+    SpeedButton9 = panelButton(Panel1, u"取消", "cancel", QRect(159, 52, 73, 30));
+    Edit1 = new QLineEdit(Panel1);
+    Edit1->setGeometry(16, 50, 105, 19);
+    Edit1->setFrame(false);
+    Edit1->setFont(DesignFont(SansSerif, 11));
+    setColors(Edit1, QPalette::Base, clSkyBlue);
+    setColors(Edit1, QPalette::Text, clPurple);
+    Edit1->setAccessibleName(QStringLiteral("输入保存游戏名称："));
+    Panel1->hide();
+
+    // Keyboard order: the board first, then the levels from "小学", then the panels.
+    setTabOrder(StringGrid1, RadioButton1);
+    setTabOrder(RadioButton1, RadioButton2);
+    setTabOrder(RadioButton2, RadioButton3);
+    setTabOrder(RadioButton3, RadioButton4);
+    setTabOrder(RadioButton4, RadioButton5);
+    setTabOrder(RadioButton5, RadioButton6);
+    setTabOrder(RadioButton6, Edit1);
+    setTabOrder(Edit1, ListBox1);
+    StringGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::createMenus() {
+    PopupMenu1 = new QMenu(this);
+    N18 = PopupMenu1->addAction(menuIcon(6), QStringLiteral("重玩本局游戏"));
+    PopupMenu1->addSeparator(); // N17
+    N1 = PopupMenu1->addAction(menuIcon(0), QStringLiteral("保存当前游戏"));
+    PopupMenu1->addSeparator(); // N2
+    N3 = PopupMenu1->addAction(menuIcon(1), QStringLiteral("读取存档游戏"));
+    PopupMenu1->addSeparator(); // N4
+    N5 = PopupMenu1->addAction(menuIcon(2), QStringLiteral("设置窗体颜色"));
+    N6 = PopupMenu1->addAction(menuIcon(3), QStringLiteral("窗体默认颜色"));
+    PopupMenu1->addSeparator(); // N7
+    N8 = PopupMenu1->addMenu(menuIcon(4), QStringLiteral("◎ 预测输入"));
+    N9 = N8->addAction(QStringLiteral("设定为预测输入数字"));
+    N9->setCheckable(true);
+    N8->addSeparator(); // N10
+    N11 = N8->addAction(menuIcon(7), QStringLiteral("清除预测输入数字"));
+    N11->setEnabled(false);
+    N12 = N8->addAction(menuIcon(8), QStringLiteral("应用预测数字到游戏"));
+    N12->setEnabled(false);
+    PopupMenu1->addSeparator(); // N13
+    N14 = PopupMenu1->addMenu(menuIcon(5), QStringLiteral("输入数字选择"));
+    N16 = N14->addAction(QStringLiteral("经典回忆"));
+    N16->setCheckable(true);
+    N16->setChecked(true);
+    N15 = N14->addAction(QStringLiteral("蓝色天空"));
+    N15->setCheckable(true);
+    PopupMenu1->addSeparator(); // N19
+    N20 = PopupMenu1->addAction(menuIcon(9), QStringLiteral("清除当前框中数字"));
+    for (QAction* inPlayOnly : {N18, N1, N8->menuAction(), N20})
+        inPlayOnly->setEnabled(false);
+
+    PopupMenu2 = new QMenu(this);
+    N23 = PopupMenu2->addAction(menuIcon(3), QStringLiteral("读取游戏"));
+    PopupMenu2->addSeparator(); // N24
+    N25 = PopupMenu2->addAction(menuIcon(7), QStringLiteral("删除存档"));
+    PopupMenu2->addSeparator(); // N26
+    N27 = PopupMenu2->addAction(menuIcon(5), QStringLiteral("离开关闭"));
+}
+
+void TForm1::wireEvents() {
+    wire(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    wire(SpeedButton7, &QToolButton::clicked, this, &TForm1::SpeedButton7Click);
+    wire(SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
+    wire(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    wire(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
+    wire(SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
+    wire(SpeedButton8, &QToolButton::clicked, this, &TForm1::SpeedButton8Click);
+    wire(SpeedButton9, &QToolButton::clicked, this, &TForm1::SpeedButton9Click);
+    wire(SpeedButton10, &QToolButton::clicked, this, &TForm1::SpeedButton10Click);
+    wire(SpeedButton11, &QToolButton::clicked, this, &TForm1::SpeedButton11Click);
+
+    wire(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
+    wire(N18, &QAction::triggered, this, &TForm1::N18Click);
+    wire(N1, &QAction::triggered, this, &TForm1::N1Click);
+    wire(N3, &QAction::triggered, this, &TForm1::N3Click);
+    wire(N5, &QAction::triggered, this, &TForm1::N5Click);
+    wire(N6, &QAction::triggered, this, &TForm1::N6Click);
+    wireChecked(N9, this, &TForm1::N9Click);
+    wire(N11, &QAction::triggered, this, &TForm1::N11Click);
+    wire(N12, &QAction::triggered, this, &TForm1::N12Click);
+    wireChecked(N16, this, &TForm1::N16Click);
+    wireChecked(N15, this, &TForm1::N15Click);
+    wire(N20, &QAction::triggered, this, &TForm1::N20Click);
+
+    wire(PopupMenu2, &QMenu::aboutToShow, this, &TForm1::PopupMenu2Popup);
+    wire(N23, &QAction::triggered, this, &TForm1::SpeedButton10Click);
+    wire(N25, &QAction::triggered, this, &TForm1::N25Click);
+    wire(N27, &QAction::triggered, this, &TForm1::SpeedButton11Click);
+    connect(ListBox1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu2->exec(ListBox1->viewport()->mapToGlobal(pos)); });
+
+    StringGrid1->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect, GridDrawState state) {
+        RunHandler([&] { StringGrid1DrawCell(canvas, col, row, rect, state); });
+    };
+    StringGrid1->OnKeyPress = [this](QChar& key) { RunHandler([&] { StringGrid1KeyPress(key); }); };
+    StringGrid1->OnKeyUp = [this](int key, Qt::KeyboardModifiers mods) {
+        RunHandler([&] { StringGrid1KeyUp(key, mods); });
+    };
+    StringGrid1->OnSelectCell = [this](int col, int row, bool& canSelect) {
+        RunHandler([&] { StringGrid1SelectCell(col, row, canSelect); });
+    };
+}
+
+QRadioButton* TForm1::SelectedLevel() const {
+    for (QRadioButton* r : {RadioButton6, RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5})
+        if (r->isChecked())
+            return r;
+    return nullptr;
+}
+
+void TForm1::FormCreate() {
+    // Each step may fail; a failure ends the sequence here and the window opens all the same.
+    WriteTemplateFile();
+    CurrentCol = 0;
+    CurrentRow = 0;
+    GameActive = false;
+    TemplateFile = std::make_unique<IniFile>(TemplateFileName());
+    SaveFile = std::make_unique<IniFile>(ProgramFolder() + QStringLiteral("inzuvo.ini"));
+    TemplateCount = ReadTemplateCount();
+    ReadGradientSettings();
+}
+
+void TForm1::PopupMenu1Popup() {
+    for (QAction* inPlayOnly : {N1, N8->menuAction(), N18, N20})
+        inPlayOnly->setEnabled(GameActive);
+}
+
+void TForm1::SpeedButton5Click() {
+    DeleteTemplateFile();
+    // Ends the loop without closing the window, so the close handler does not run on this way out.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::FormClose() { DeleteTemplateFile(); }
+
+void TForm1::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    canvas_ = &painter;
+    RunHandler([this] { FormPaint(); });
+    canvas_ = nullptr;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    RunHandler([this] { FormClose(); });
+    event->accept();
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) { PopupMenu1->exec(event->globalPos()); }
+
+} // namespace kalvo

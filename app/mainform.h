@@ -1,0 +1,149 @@
+// The main window: the board, the level choice, the command buttons, the two saved-games panels
+// and the popup menus. Each handler reads the controls, calls the core and writes the controls back.
+#pragma once
+
+#include "platform/tcolor.h"
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QRadioButton;
+class QToolButton;
+
+namespace kalvo {
+
+class TShape;
+class TPanel;
+class TStringGrid;
+struct GridDrawState;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // Board
+    TShape* Shape1 = nullptr;
+    TShape* Shape2 = nullptr;
+    TStringGrid* StringGrid1 = nullptr;
+    // Command buttons
+    QToolButton* SpeedButton1 = nullptr; // 新 游 戏
+    QToolButton* SpeedButton2 = nullptr; // 自 定 义
+    QToolButton* SpeedButton4 = nullptr; // 帮助文档
+    QToolButton* SpeedButton5 = nullptr; // 退出游戏
+    QToolButton* SpeedButton6 = nullptr; // 小 助 手
+    QToolButton* SpeedButton7 = nullptr; // 核查答案
+    // Level group
+    TShape* Shape3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QRadioButton* RadioButton1 = nullptr; // 小学
+    QRadioButton* RadioButton2 = nullptr; // 中学
+    QRadioButton* RadioButton3 = nullptr; // 大学
+    QRadioButton* RadioButton4 = nullptr; // 博士
+    QRadioButton* RadioButton5 = nullptr; // 博士后
+    QRadioButton* RadioButton6 = nullptr; // 学前
+    // Save panel
+    TPanel* Panel1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QToolButton* SpeedButton8 = nullptr; // 保存
+    QToolButton* SpeedButton9 = nullptr; // 取消
+    TShape* Shape4 = nullptr;
+    TShape* Shape6 = nullptr;
+    // Load panel
+    TPanel* Panel2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QToolButton* SpeedButton10 = nullptr; // 读取游戏
+    QToolButton* SpeedButton11 = nullptr; // 取消离开
+    TShape* Shape5 = nullptr;
+    // The window's popup menu and its items
+    QMenu* PopupMenu1 = nullptr;
+    QAction* N18 = nullptr; // 重玩本局游戏
+    QAction* N1 = nullptr;  // 保存当前游戏
+    QAction* N3 = nullptr;  // 读取存档游戏
+    QAction* N5 = nullptr;  // 设置窗体颜色
+    QAction* N6 = nullptr;  // 窗体默认颜色
+    QMenu* N8 = nullptr;    // ◎ 预测输入
+    QAction* N9 = nullptr;  // 设定为预测输入数字
+    QAction* N11 = nullptr; // 清除预测输入数字
+    QAction* N12 = nullptr; // 应用预测数字到游戏
+    QMenu* N14 = nullptr;   // 输入数字选择
+    QAction* N16 = nullptr; // 经典回忆
+    QAction* N15 = nullptr; // 蓝色天空
+    QAction* N20 = nullptr; // 清除当前框中数字
+    // The saved-games list's popup menu
+    QMenu* PopupMenu2 = nullptr;
+    QAction* N23 = nullptr; // 读取游戏
+    QAction* N25 = nullptr; // 删除存档
+    QAction* N27 = nullptr; // 离开关闭
+
+    // Start-up and shutdown
+    void FormCreate();
+    void FormClose();
+    void PopupMenu1Popup();
+    void SpeedButton5Click();
+
+    // New game, replay, check, hint, custom board
+    void SpeedButton1Click();
+    void N18Click();
+    void SpeedButton7Click();
+    void SpeedButton6Click();
+    void SpeedButton2Click();
+
+    // Board drawing, style, selection, entry and prediction mode
+    void StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect, const GridDrawState& State);
+    void N16Click();
+    void N15Click();
+    void StringGrid1SelectCell(int ACol, int ARow, bool& CanSelect);
+    void StringGrid1KeyPress(QChar& Key);
+    void StringGrid1KeyUp(int Key, Qt::KeyboardModifiers Shift);
+    void N9Click();
+    void N11Click();
+    void N12Click();
+    void N20Click();
+    void UpdateGridFontColor();
+
+    // Saved games
+    void N1Click();
+    void SpeedButton8Click();
+    void SpeedButton9Click();
+    void N3Click();
+    void SpeedButton10Click();
+    void SpeedButton11Click();
+    void N25Click();
+    void PopupMenu2Popup();
+
+    // Gradient, colour settings, help
+    void Draw(TColor startColor, TColor endColor, int direction);
+    void FormPaint();
+    void N5Click();
+    void N6Click();
+    void SpeedButton4Click();
+
+    // The level radio button that is selected.
+    QRadioButton* SelectedLevel() const;
+    // The window's canvas while a paint runs, null otherwise.
+    QPainter* Canvas() const { return canvas_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void wireEvents();
+    QPainter* canvas_ = nullptr;
+};
+
+// The one main window, set when program entry creates it.
+extern TForm1* Form1;
+
+} // namespace kalvo

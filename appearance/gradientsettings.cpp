@@ -1,0 +1,7 @@
+#include "appearance/gradientsettings.h"
+
+namespace kalvo {
+
+void ReadGradientSettings() {}
+
+} // namespace kalvo
