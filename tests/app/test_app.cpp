@@ -1,0 +1,186 @@
+// The main window: start-up, the two ways out, the popup menu's rule, the layout and the fonts.
+#include "app/gamestate.h"
+#include "app/mainform.h"
+#include "engine/templatelibrary.h"
+#include "platform/fonts.h"
+#include "platform/programfolder.h"
+#include "platform/resource.h"
+#include "platform/stringgrid.h"
+#include "support/testenv.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace kalvo;
+using kalvo::test::KalvoTest;
+using kalvo::test::ReadBytes;
+using kalvo::test::WriteBytes;
+
+namespace {
+
+class MainWindow : public KalvoTest {};
+
+QByteArray Library() { return FindResource(QStringLiteral("INI"), QStringLiteral("zuvo")); }
+
+} // namespace
+
+TEST_F(MainWindow, StartUpWritesTheLibraryReadsItsCountAndStartsNoGame) {
+    WriteBytes(file(QStringLiteral("zuvo.ini")), "left over by an earlier run");
+    TForm1 form;
+    EXPECT_EQ(ReadBytes(file(QStringLiteral("zuvo.ini"))), Library());
+    EXPECT_EQ(TemplateCount, 95);
+    EXPECT_TRUE(TemplateFile && SaveFile);
+    EXPECT_FALSE(GameActive);
+    EXPECT_EQ(CurrentCol, 0);
+    EXPECT_EQ(CurrentRow, 0);
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("inzuvo.ini")))) << "start-up only reads the saves file";
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_TRUE(form.RadioButton1->isChecked());
+    EXPECT_FALSE(form.Panel1->isVisible());
+    EXPECT_FALSE(form.Panel2->isVisible());
+}
+
+TEST_F(MainWindow, AnUnwritableFolderShowsTheErrorAndTheWindowOpensWithoutIniObjects) {
+    // A folder that does not exist cannot be written, even by root.
+    const QString missing = folder() + QStringLiteral("gone/");
+    SetProgramFolderForTesting(missing);
+    TForm1 form;
+    form.show();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages[0].text.contains(missing + QStringLiteral("zuvo.ini"))) << messages[0].text.toStdString();
+    EXPECT_EQ(TemplateCount, 0);
+    EXPECT_FALSE(TemplateFile);
+    EXPECT_FALSE(SaveFile);
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(MainWindow, BothWaysOutDeleteTheLibraryAndKeepTheSaves) {
+    for (const bool throughExitButton : {true, false}) {
+        SCOPED_TRACE(throughExitButton ? "退出游戏" : "close box");
+        WriteBytes(file(QStringLiteral("inzuvo.ini")), "[a]\r\nshuju=1\r\n");
+        TForm1 form;
+        form.show();
+        ASSERT_TRUE(QFile::exists(file(QStringLiteral("zuvo.ini"))));
+        if (throughExitButton)
+            form.SpeedButton5->click();
+        else
+            form.close();
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("zuvo.ini"))));
+        EXPECT_EQ(ReadBytes(file(QStringLiteral("inzuvo.ini"))), QByteArray("[a]\r\nshuju=1\r\n"));
+    }
+}
+
+TEST_F(MainWindow, PopupMenuOffersTheGameCommandsOnlyWhileAGameIsInPlay) {
+    TForm1 form;
+    const QList<QAction*> inPlayOnly = {form.N18, form.N1, form.N8->menuAction(), form.N20};
+    const QList<QAction*> always = {form.N3, form.N5, form.N6, form.N14->menuAction()};
+    for (const bool active : {false, true}) {
+        GameActive = active;
+        emit form.PopupMenu1->aboutToShow();
+        for (QAction* a : inPlayOnly)
+            EXPECT_EQ(a->isEnabled(), active) << a->text().toStdString();
+        for (QAction* a : always)
+            EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    }
+    EXPECT_TRUE(form.N16->isChecked());
+    EXPECT_FALSE(form.N15->isChecked());
+    EXPECT_FALSE(form.N9->isChecked());
+    EXPECT_FALSE(form.N11->isEnabled());
+    EXPECT_FALSE(form.N12->isEnabled());
+}
+
+TEST_F(MainWindow, LayoutFollowsTheDesignAndResizingMovesOnlyTheRightHandControls) {
+    TForm1 form;
+    form.show();
+    EXPECT_EQ(form.size(), QSize(619, 494));
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(QApplication::focusWidget(), form.StringGrid1) << "the board is first in tab order";
+
+    const struct {
+        QWidget* control;
+        QRect geometry;
+        QPoint moveOnGrow; // how far it moves when the window grows by (100, 50)
+    } table[] = {
+        {form.StringGrid1, {17, 16, 458, 458}, {0, 0}},
+        {form.Shape1, {8, 8, 476, 476}, {0, 0}},
+        {form.SpeedButton1, {496, 200, 113, 33}, {100, 50}},
+        {form.SpeedButton5, {496, 440, 113, 33}, {100, 50}},
+        {form.RadioButton6, {520, 35, 57, 17}, {100, 0}},
+        {form.RadioButton5, {520, 155, 57, 17}, {100, 0}},
+        {form.Label1, {504, 8, 84, 13}, {100, 0}},
+        {form.Panel1, {120, 176, 257, 97}, {0, 0}},
+        {form.Panel2, {184, 56, 153, 369}, {0, 0}},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(row.control->geometry(), row.geometry) << row.control->metaObject()->className();
+    form.resize(719, 544);
+    for (const auto& row : table)
+        EXPECT_EQ(row.control->geometry().topLeft(), row.geometry.topLeft() + row.moveOnGrow)
+            << row.control->metaObject()->className();
+}
+
+TEST_F(MainWindow, CaptionsAreReadableAndExposedToScreenReaders) {
+    TForm1 form;
+    const QStringList commands = {QStringLiteral("新 游 戏"), QStringLiteral("核查答案"), QStringLiteral("小 助 手"),
+                                  QStringLiteral("自 定 义"), QStringLiteral("帮助文档"), QStringLiteral("退出游戏")};
+    const QList<QToolButton*> buttons = {form.SpeedButton1, form.SpeedButton7, form.SpeedButton6,
+                                         form.SpeedButton2, form.SpeedButton4, form.SpeedButton5};
+    for (int i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i]->text(), commands[i]);
+        EXPECT_EQ(buttons[i]->focusPolicy(), Qt::NoFocus) << "speed buttons leave the focus where it was";
+        EXPECT_FALSE(buttons[i]->icon().isNull()) << commands[i].toStdString();
+    }
+    const QStringList levels = {QStringLiteral("学前"), QStringLiteral("小学"), QStringLiteral("中学"),
+                                QStringLiteral("大学"), QStringLiteral("博士"), QStringLiteral("博士后")};
+    const QList<QRadioButton*> radios = {form.RadioButton6, form.RadioButton1, form.RadioButton2,
+                                         form.RadioButton3, form.RadioButton4, form.RadioButton5};
+    for (int i = 0; i < radios.size(); ++i)
+        EXPECT_EQ(radios[i]->text(), levels[i]);
+}
+
+TEST(Fonts, DesignFacesMapToInstalledFacesWithChineseGlyphs) {
+    for (const QString family :
+         {QStringLiteral("宋体"), QStringLiteral("楷体_GB2312"), QStringLiteral("MS Sans Serif"), QStringLiteral("隶书")}) {
+        const QFont font = DesignFont(family, 16);
+        const QFontMetrics metrics(font);
+        for (const QChar c : QStringLiteral("新游戏核查答案确定"))
+            EXPECT_TRUE(metrics.inFont(c)) << family.toStdString() << " lacks " << QString(c).toStdString()
+                                           << " (drawn by " << QFontInfo(font).family().toStdString() << ")";
+    }
+}
+
+TEST_F(MainWindow, TheRealMessageBoxIsCaptionedKalvoWithOneOkButtonInChinese) {
+    SetMessageHookForTesting({});
+    QString caption, okText, shownText;
+    int buttons = -1;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        icon = box->icon();
+        buttons = int(box->buttons().size());
+        okText = box->buttons().value(0)->text();
+        shownText = box->text();
+        box->accept();
+    });
+    ShowMessage(QStringLiteral("第一行\r第二行"));
+    EXPECT_EQ(caption, QStringLiteral("Kalvo"));
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(okText, QStringLiteral("确定"));
+    EXPECT_EQ(shownText, QStringLiteral("第一行\n第二行"));
+}
