@@ -1,12 +1,131 @@
-// New game, replay, answer check, hint and custom board: the main window's side.
+// New game, replay, answer check, hint and custom board: the main window's side. Each handler moves
+// data between the game state, the board and the rules of engine/generation.h and engine/check.h.
+#include "app/gamestate.h"
 #include "app/mainform.h"
+#include "engine/check.h"
+#include "engine/gameroutines.h"
+#include "engine/generation.h"
+#include "engine/random.h"
+#include "engine/templatelibrary.h"
+#include "platform/messagebox.h"
+#include "platform/stringgrid.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
 
 namespace kalvo {
 
-void TForm1::SpeedButton1Click() {}
-void TForm1::N18Click() {}
-void TForm1::SpeedButton7Click() {}
-void TForm1::SpeedButton6Click() {}
-void TForm1::SpeedButton2Click() {}
+namespace {
+
+Level SelectedLevelOf(const TForm1& form) {
+    const QRadioButton* selected = form.SelectedLevel();
+    if (selected == form.RadioButton6)
+        return Level::Preschool;
+    if (selected == form.RadioButton2)
+        return Level::Secondary;
+    if (selected == form.RadioButton3)
+        return Level::University;
+    if (selected == form.RadioButton4)
+        return Level::Doctor;
+    if (selected == form.RadioButton5)
+        return Level::Postdoc;
+    // RadioButton1, and the start-up choice should the box ever lose its selection.
+    return Level::Primary;
+}
+
+} // namespace
+
+void ClearBoard() {
+    for (int col = 0; col < 9; ++col) {
+        for (int row = 0; row < 9; ++row) {
+            const auto i = static_cast<std::size_t>(CellIndex(col, row));
+            Form1->StringGrid1->SetCells(col, row, QString());
+            GivenCells[i].clear();
+            CommittedCells[i].clear();
+        }
+    }
+    GameActive = true;
+}
+
+void TransformTemplate(const QString& text) {
+    SeedFromClock();
+    TransformTemplate(text, Random(4), SolutionCells, GivenCells);
+}
+
+void BlankCells() {
+    SeedFromClock();
+    BlankCells(GivenCells, RangeOf(SelectedLevelOf(*Form1)), GameRandom());
+}
+
+void RestoreBoard() {
+    for (int col = 0; col < 9; ++col) {
+        for (int row = 0; row < 9; ++row) {
+            const auto i = static_cast<std::size_t>(CellIndex(col, row));
+            Form1->StringGrid1->SetCells(col, row, GivenCells[i]);
+            CommittedCells[i] = GivenCells[i];
+        }
+    }
+}
+
+void TForm1::SpeedButton1Click() {
+    // A negative count can only come from a damaged library and means no templates as well.
+    if (TemplateCount <= 0) {
+        ShowMessage(QStringLiteral("当前游戏没有任何模板，请先输入模板后再进行游戏！"));
+        return;
+    }
+    SeedFromClock();
+    const int k = Random(TemplateCount) + 1;
+    const QString text = ReadTemplate(k);
+    // The library file can be changed or deleted from outside while the game runs (another copy of
+    // the program that ends first deletes it). The template is checked before anything is cleared, so
+    // a refusal leaves the game in play as it was.
+    if (!IsTemplateText(text)) {
+        ShowMessage(QStringLiteral("模板文件已损坏或丢失，无法开始新游戏！"));
+        return;
+    }
+    ClearBoard();
+    TransformTemplate(text);
+    BlankCells();
+    RestoreBoard();
+    GameActive = true;
+    Edit1->clear();
+}
+
+void TForm1::N18Click() {
+    RestoreBoard();
+}
+
+void TForm1::SpeedButton7Click() {
+    if (!GameActive)
+        return;
+    CellArray board;
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            board[static_cast<std::size_t>(CellIndex(col, row))] = StringGrid1->Cells(col, row);
+    switch (CheckAnswer(board)) {
+    case Verdict::Unfinished:
+        ShowMessage(QStringLiteral("游戏未完成，不能检查答案！"));
+        break;
+    case Verdict::Right:
+        ShowMessage(QStringLiteral("真棒！你答对了  ^o^  ！！！"));
+        break;
+    case Verdict::Wrong:
+        ShowMessage(QStringLiteral("抱歉！答案错误，请再接再厉！！！"));
+        break;
+    }
+}
+
+void TForm1::SpeedButton6Click() {
+    const auto target = HintTarget(GameActive, CurrentCol, CurrentRow, GivenCells, SolutionCells);
+    if (!target)
+        return;
+    const auto i = static_cast<std::size_t>(*target);
+    StringGrid1->SetCells(CurrentCol, CurrentRow, SolutionCells[i]);
+    CommittedCells[i] = SolutionCells[i];
+}
+
+void TForm1::SpeedButton2Click() {
+    ClearBoard();
+}
 
 } // namespace kalvo

@@ -10,7 +10,9 @@
 
 namespace kalvo {
 
-QString TemplateFileName() { return ProgramFolder() + QStringLiteral("zuvo.ini"); }
+QString TemplateFileName() {
+    return ProgramFolder() + QStringLiteral("zuvo.ini");
+}
 
 void WriteTemplateFile() {
     const QByteArray bytes = FindResource(QStringLiteral("INI"), QStringLiteral("zuvo"));
