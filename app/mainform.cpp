@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/gamestate.h"
 #include "appearance/gradientsettings.h"
+#include "board/boardview.h"
 #include "engine/templatelibrary.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
@@ -288,6 +289,8 @@ void TForm1::wireEvents() {
     StringGrid1->OnSelectCell = [this](int col, int row, bool& canSelect) {
         RunHandler([&] { StringGrid1SelectCell(col, row, canSelect); });
     };
+    // Screen readers hear what the player sees: a committed digit's picture covers the cell text.
+    StringGrid1->OnShownText = [this](int col, int row) { return BoardCellShows(*StringGrid1, col, row); };
 }
 
 QRadioButton* TForm1::SelectedLevel() const {

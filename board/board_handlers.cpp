@@ -2,23 +2,120 @@
 #include "app/mainform.h"
 
 #include "app/gamestate.h"
+#include "board/boardview.h"
+#include "board/cellentry.h"
+#include "platform/messagebox.h"
 #include "platform/stringgrid.h"
+
+#include <QAction>
+#include <QPainter>
 
 namespace kalvo {
 
-void TForm1::StringGrid1DrawCell(QPainter&, int, int, const QRect&, const GridDrawState&) {}
-void TForm1::N16Click() {}
-void TForm1::N15Click() {}
+namespace {
+
+QColor qcolor(TColor c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+std::size_t index(int col, int row) {
+    return std::size_t(CellIndex(col, row));
+}
+
+bool isGiven(int col, int row) {
+    return !GivenCells[index(col, row)].isEmpty();
+}
+
+// Ends prediction mode after its texts were discarded or applied, whichever way it was left.
+void leavePrediction(TForm1& form) {
+    form.StringGrid1->Refresh();
+    if (form.N9->isChecked()) {
+        form.N9->setChecked(false);
+        form.N11->setEnabled(false);
+        form.N12->setEnabled(false);
+    }
+    form.UpdateGridFontColor();
+}
+
+} // namespace
+
+void TForm1::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect,
+                                 const GridDrawState&) {
+    // Drawn for every cell, clipped only to the area being repainted: a full repaint ends with the
+    // lines on top everywhere, while a picture in the last cell drawn covers them in its square.
+    DrawBoxLines(canvas);
+    if (const int digit = PictureDigit(CommittedCells[index(ACol, ARow)]))
+        // The style is read at every draw, so a switch shows cell by cell as cells are repainted.
+        DrawDigitPicture(canvas, N16->isChecked() ? DigitStyle::Classic : DigitStyle::Sky, digit,
+                         Rect.topLeft());
+}
+
+// The two style items swap their check marks; cells on screen keep their pictures until repainted.
+void TForm1::N16Click() {
+    N16->setChecked(!N16->isChecked());
+    N15->setChecked(!N16->isChecked());
+}
+
+void TForm1::N15Click() {
+    N15->setChecked(!N15->isChecked());
+    N16->setChecked(!N15->isChecked());
+}
+
 void TForm1::StringGrid1SelectCell(int ACol, int ARow, bool&) {
     CurrentCol = ACol;
     CurrentRow = ARow;
 }
-void TForm1::StringGrid1KeyPress(QChar&) {}
-void TForm1::StringGrid1KeyUp(int, Qt::KeyboardModifiers) {}
-void TForm1::N9Click() {}
-void TForm1::N11Click() {}
-void TForm1::N12Click() {}
-void TForm1::N20Click() {}
-void TForm1::UpdateGridFontColor() {}
+
+void TForm1::StringGrid1KeyPress(QChar& Key) {
+    if (!GameActive || isGiven(CurrentCol, CurrentRow))
+        return;
+    StringGrid1->SetCells(CurrentCol, CurrentRow, TypedCellText(Key));
+}
+
+// Any release commits the current cell, whichever key it was and whichever cell it was typed in.
+void TForm1::StringGrid1KeyUp(int, Qt::KeyboardModifiers) {
+    if (N9->isChecked())
+        return;
+    const QString text = StringGrid1->Cells(CurrentCol, CurrentRow);
+    if (text.isEmpty())
+        return;
+    CommittedCells[index(CurrentCol, CurrentRow)] = text;
+    StringGrid1->ShownTextChanged(CurrentCol, CurrentRow);
+}
+
+void TForm1::N9Click() {
+    N9->setChecked(!N9->isChecked());
+    N11->setEnabled(N9->isChecked());
+    N12->setEnabled(N9->isChecked());
+    UpdateGridFontColor();
+}
+
+void TForm1::N11Click() {
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            StringGrid1->SetCells(col, row, CommittedCells[index(col, row)]);
+    leavePrediction(*this);
+}
+
+void TForm1::N12Click() {
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            CommittedCells[index(col, row)] = StringGrid1->Cells(col, row);
+    leavePrediction(*this);
+}
+
+void TForm1::N20Click() {
+    if (isGiven(CurrentCol, CurrentRow)) {
+        ShowMessage(QStringLiteral("当前框中数字不能清除，其属于固定模板数字！"));
+        return;
+    }
+    StringGrid1->SetCells(CurrentCol, CurrentRow, QString());
+    CommittedCells[index(CurrentCol, CurrentRow)].clear();
+    StringGrid1->Refresh();
+}
+
+void TForm1::UpdateGridFontColor() {
+    StringGrid1->SetFontColor(qcolor(N9->isChecked() ? clRed : clGreen));
+}
 
 } // namespace kalvo

@@ -1,6 +1,8 @@
 #include "platform/stringgrid.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -10,10 +12,21 @@
 
 namespace kalvo {
 
+namespace {
+
+// The colour of the lines between cells. A grid whose own colour is silver would hide them, so it
+// takes grey then.
+const QColor LineColor(0xC0, 0xC0, 0xC0);
+const QColor LineColorOnSilver(0x80, 0x80, 0x80);
+
+} // namespace
+
 TStringGrid::TStringGrid(int colCount, int rowCount, int cellSize, QWidget* parent)
     : QWidget(parent), colCount_(colCount), rowCount_(rowCount), cellSize_(cellSize),
       cells_(std::size_t(colCount * rowCount)) {
+    InstallStringGridAccessibility();
     setFocusPolicy(Qt::StrongFocus);
+    // Every pixel is painted on every paint, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }
@@ -32,11 +45,21 @@ QString TStringGrid::Cells(int col, int row) const {
 void TStringGrid::SetCells(int col, int row, const QString& text) {
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
         return;
-    QString& cell = cells_[std::size_t(col * rowCount_ + row)];
-    if (cell == text)
-        return;
-    cell = text;
+    cells_[std::size_t(col * rowCount_ + row)] = text;
     updateCell(col, row);
+    ShownTextChanged(col, row);
+}
+
+QString TStringGrid::ShownText(int col, int row) const {
+    return OnShownText ? OnShownText(col, row) : Cells(col, row);
+}
+
+void TStringGrid::ShownTextChanged(int col, int row) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    event.setChild(row * colCount_ + col);
+    QAccessible::updateAccessibility(&event);
 }
 
 QRect TStringGrid::CellRect(int col, int row) const {
@@ -45,6 +68,7 @@ QRect TStringGrid::CellRect(int col, int row) const {
 }
 
 bool TStringGrid::CellAt(const QPoint& pos, int& col, int& row) const {
+    // A line belongs to the cell before it.
     const int step = cellSize_ + GridLineWidth;
     if (pos.x() < 0 || pos.y() < 0)
         return false;
@@ -58,7 +82,12 @@ QRect TStringGrid::Selection() const {
                  QPoint(std::max(col_, anchorCol_), std::max(row_, anchorRow_)));
 }
 
-bool TStringGrid::MoveCurrent(int col, int row) {
+bool TStringGrid::IsActiveControl() const {
+    const QWidget* w = window();
+    return w && w->focusWidget() == this;
+}
+
+bool TStringGrid::MoveCurrent(int col, int row, bool moveAnchor) {
     col = std::clamp(col, 0, colCount_ - 1);
     row = std::clamp(row, 0, rowCount_ - 1);
     bool canSelect = true;
@@ -67,13 +96,31 @@ bool TStringGrid::MoveCurrent(int col, int row) {
     if (!canSelect)
         return false;
     updateBlock(Selection());
-    col_ = anchorCol_ = col;
-    row_ = anchorRow_ = row;
+    col_ = col;
+    row_ = row;
+    if (moveAnchor) {
+        anchorCol_ = col;
+        anchorRow_ = row;
+    }
     updateBlock(Selection());
+    notifyFocus();
     return true;
 }
 
-void TStringGrid::Refresh() { repaint(); }
+void TStringGrid::MoveAnchor(int col, int row) {
+    col = std::clamp(col, 0, colCount_ - 1);
+    row = std::clamp(row, 0, rowCount_ - 1);
+    if (col == anchorCol_ && row == anchorRow_)
+        return;
+    updateBlock(Selection());
+    anchorCol_ = col;
+    anchorRow_ = row;
+    updateBlock(Selection());
+}
+
+void TStringGrid::Refresh() {
+    repaint();
+}
 
 void TStringGrid::SetFontColor(const QColor& color) {
     if (color == fontColor_)
@@ -82,50 +129,65 @@ void TStringGrid::SetFontColor(const QColor& color) {
     update();
 }
 
-void TStringGrid::updateCell(int col, int row) { update(CellRect(col, row)); }
+void TStringGrid::updateCell(int col, int row) {
+    update(CellRect(col, row));
+}
 
 void TStringGrid::updateBlock(const QRect& cells) {
     update(CellRect(cells.left(), cells.top()).united(CellRect(cells.right(), cells.bottom())));
+}
+
+void TStringGrid::notifyFocus() {
+    if (!QAccessible::isActive() || !hasFocus())
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(row_ * colCount_ + col_);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TStringGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
     const int step = cellSize_ + GridLineWidth;
-    // Lines first, then the cells in rows from the top, each cell left to right.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xC0, 0xC0, 0xC0));
+    // Lines first, then the cells in rows from the top, each row left to right; Qt clips all of it
+    // to the area being repainted.
+    const QColor& background = palette().color(QPalette::Base);
+    const QColor& line = background == LineColor ? LineColorOnSilver : LineColor;
     for (int i = 0; i < colCount_; ++i)
-        painter.drawRect(i * step + cellSize_, 0, GridLineWidth, height());
+        painter.fillRect(i * step + cellSize_, 0, GridLineWidth, height(), line);
     for (int i = 0; i < rowCount_; ++i)
-        painter.drawRect(0, i * step + cellSize_, width(), GridLineWidth);
+        painter.fillRect(0, i * step + cellSize_, width(), GridLineWidth, line);
+    const bool active = IsActiveControl();
     for (int row = 0; row < rowCount_; ++row)
         for (int col = 0; col < colCount_; ++col)
             if (CellRect(col, row).intersects(area))
-                paintCell(painter, col, row);
+                paintCell(painter, col, row, active);
 }
 
-void TStringGrid::paintCell(QPainter& painter, int col, int row) {
+void TStringGrid::paintCell(QPainter& painter, int col, int row, bool active) {
     const QRect rect = CellRect(col, row);
-    const bool active = window()->focusWidget() == this;
     const bool current = col == col_ && row == row_;
     GridDrawState state;
     state.selected = Selection().contains(col, row);
     state.focused = current && active;
     // The current cell of the active grid keeps the plain background: only the block around it shows.
-    const bool highlighted = state.selected && !(current && active);
+    const bool highlighted = state.selected && !state.focused;
 
-    painter.save();
-    painter.setClipRect(rect);
-    painter.fillRect(rect, highlighted ? palette().color(QPalette::Highlight) : palette().color(QPalette::Base));
-    const QString text = Cells(col, row);
+    // The system's selection colours, the same whether or not the window is the active one.
+    const QPalette& pal = palette();
+    painter.fillRect(rect, highlighted ? pal.color(QPalette::Active, QPalette::Highlight)
+                                       : pal.color(QPalette::Base));
+    const QString& text = cells_[std::size_t(col * rowCount_ + row)];
     if (!text.isEmpty()) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
         painter.setFont(font());
-        painter.setPen(highlighted ? palette().color(QPalette::HighlightedText) : fontColor_);
-        const QRect textRect = rect.adjusted(2, 2, 0, 0);
-        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        painter.setPen(highlighted ? pal.color(QPalette::Active, QPalette::HighlightedText) : fontColor_);
+        // The text's top left corner at two pixels in from the cell's.
+        const int ascent = QFontMetrics(font()).ascent();
+        painter.drawText(QPoint(rect.left() + 2, rect.top() + 2 + ascent), text);
+        painter.restore();
     }
-    painter.restore();
 
     if (OnDrawCell) {
         painter.save();
@@ -135,7 +197,7 @@ void TStringGrid::paintCell(QPainter& painter, int col, int row) {
 
     if (state.focused) {
         painter.save();
-        // Drawn by inverting the pixels, so the rectangle shows on any background.
+        // Drawn by inverting the pixels under a dotted line, so the rectangle shows on any picture.
         painter.setBrush(Qt::NoBrush);
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
@@ -145,46 +207,57 @@ void TStringGrid::paintCell(QPainter& painter, int col, int row) {
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
-    const bool extend = event->modifiers() & Qt::ShiftModifier;
-    int col = extend ? anchorCol_ : col_;
-    int row = extend ? anchorRow_ : row_;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool ctrl = mods & Qt::ControlModifier;
+    int col = col_;
+    int row = row_;
     bool movement = true;
+    // Every cell is always in view, so scrolling moves nothing: Ctrl with an arrow keeps the cell,
+    // a page is the whole height, and Ctrl with Page Up or Page Down reaches the top or bottom row.
     switch (event->key()) {
-    case Qt::Key_Left: --col; break;
-    case Qt::Key_Right: ++col; break;
-    case Qt::Key_Up: --row; break;
-    case Qt::Key_Down: ++row; break;
+    case Qt::Key_Left:
+        col -= ctrl ? 0 : 1;
+        break;
+    case Qt::Key_Right:
+        col += ctrl ? 0 : 1;
+        break;
+    case Qt::Key_Up:
+        row -= ctrl ? 0 : 1;
+        break;
+    case Qt::Key_Down:
+        row += ctrl ? 0 : 1;
+        break;
     case Qt::Key_Home:
         col = 0;
-        if (event->modifiers() & Qt::ControlModifier)
+        if (ctrl)
             row = 0;
         break;
     case Qt::Key_End:
         col = colCount_ - 1;
-        if (event->modifiers() & Qt::ControlModifier)
+        if (ctrl)
             row = rowCount_ - 1;
         break;
-    case Qt::Key_PageUp: row = 0; break;   // every row is visible: a page is the whole height
-    case Qt::Key_PageDown: row = rowCount_ - 1; break;
-    default: movement = false;
+    case Qt::Key_PageUp:
+        row = 0;
+        break;
+    case Qt::Key_PageDown:
+        row = rowCount_ - 1;
+        break;
+    default:
+        movement = false;
     }
     if (movement) {
         col = std::clamp(col, 0, colCount_ - 1);
         row = std::clamp(row, 0, rowCount_ - 1);
-        if (extend) {
-            // Shift with a movement key stretches the block; the current cell stays.
-            updateBlock(Selection());
-            anchorCol_ = col;
-            anchorRow_ = row;
-            updateBlock(Selection());
-        } else {
-            MoveCurrent(col, row);
-        }
+        // Shift moves the current cell and leaves the block's other corner where it was.
+        if (col != col_ || row != row_)
+            MoveCurrent(col, row, !(mods & Qt::ShiftModifier));
         return;
     }
-    // Delete types nothing on the keyboards the game was made for, though Qt reports it as DEL.
+    // Delete types nothing on the keyboards the game was made for, though Qt reports it as DEL; and a
+    // character typed with Alt is a menu key there, not text.
     const QString text = event->text();
-    if (event->key() != Qt::Key_Delete && text.size() == 1 && OnKeyPress) {
+    if (event->key() != Qt::Key_Delete && !(mods & Qt::AltModifier) && text.size() == 1 && OnKeyPress) {
         QChar key = text.at(0);
         OnKeyPress(key);
         return;
@@ -208,7 +281,12 @@ void TStringGrid::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     int col = 0;
     int row = 0;
-    if (CellAt(event->position().toPoint(), col, row))
+    if (!CellAt(event->position().toPoint(), col, row))
+        return;
+    // A click makes the cell current; Shift with a click stretches the block to it instead.
+    if (event->modifiers() & Qt::ShiftModifier)
+        MoveAnchor(col, row);
+    else
         MoveCurrent(col, row);
 }
 
@@ -220,24 +298,20 @@ void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
     QPoint pos = event->position().toPoint();
     pos.setX(std::clamp(pos.x(), 0, width() - 1));
     pos.setY(std::clamp(pos.y(), 0, height() - 1));
-    if (!CellAt(pos, col, row) || (col == anchorCol_ && row == anchorRow_))
-        return;
     // Dragging stretches the block from the cell that was pressed; the current cell stays.
-    updateBlock(Selection());
-    anchorCol_ = col;
-    anchorRow_ = row;
-    updateBlock(Selection());
+    if (CellAt(pos, col, row))
+        MoveAnchor(col, row);
 }
 
 void TStringGrid::focusInEvent(QFocusEvent* event) {
     updateBlock(Selection());
     QWidget::focusInEvent(event);
+    notifyFocus();
 }
 
 void TStringGrid::focusOutEvent(QFocusEvent* event) {
     updateBlock(Selection());
     QWidget::focusOutEvent(event);
 }
-
 
 } // namespace kalvo

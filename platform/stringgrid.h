@@ -2,6 +2,7 @@
 // and the events through which the game draws over cells and takes the keyboard.
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -18,7 +19,7 @@ struct GridDrawState {
 
 class TStringGrid : public QWidget {
     Q_OBJECT
-public:
+  public:
     TStringGrid(int colCount, int rowCount, int cellSize, QWidget* parent = nullptr);
 
     int ColCount() const { return colCount_; }
@@ -27,13 +28,17 @@ public:
     static constexpr int GridLineWidth = 1;
 
     QString Cells(int col, int row) const;
-    // Setting a text repaints that cell on the next paint cycle, and only when the text changes.
+    // Setting a text repaints that cell on the next paint cycle, even when the text is the same:
+    // whatever else the cell shows (a picture drawn over it) is brought up to date with it.
     void SetCells(int col, int row, const QString& text);
 
     int Col() const { return col_; }
     int Row() const { return row_; }
-    // Moves the current cell as a click or a movement key would: through OnSelectCell, which may refuse.
-    bool MoveCurrent(int col, int row);
+    // Moves the current cell as a click or a movement key would: through OnSelectCell, which may
+    // refuse. With moveAnchor false the other corner of the block stays, as Shift with an arrow does.
+    bool MoveCurrent(int col, int row, bool moveAnchor = true);
+    // Moves the other corner of the block, as dragging does; the current cell stays.
+    void MoveAnchor(int col, int row);
     // The highlighted block: anchor to the current cell, or the current cell alone.
     QRect Selection() const;
 
@@ -44,22 +49,35 @@ public:
     // Repaints the whole grid at once.
     void Refresh();
 
-    // The cell's font colour; a change repaints the whole grid, the same colour does nothing.
+    // The cells' font colour; a change repaints the whole grid, the same colour does nothing.
     void SetFontColor(const QColor& color);
     QColor FontColor() const { return fontColor_; }
 
+    // What a cell shows the player, for screen readers: the hook's answer, or the cell text.
+    QString ShownText(int col, int row) const;
+    // Tells screen readers that what a cell shows has changed though its text has not.
+    void ShownTextChanged(int col, int row);
+
     // Called after the grid has painted a cell's background and text, before the focus rectangle.
-    std::function<void(QPainter& canvas, int col, int row, const QRect& rect, GridDrawState state)> OnDrawCell;
+    // The canvas is clipped to the area being repainted, not to the cell.
+    std::function<void(QPainter& canvas, int col, int row, const QRect& rect, GridDrawState state)>
+        OnDrawCell;
     // A key that types a character; control characters (Backspace, Enter, Esc) included.
     std::function<void(QChar& key)> OnKeyPress;
     // The release of any key while the grid has the keyboard focus.
     std::function<void(int key, Qt::KeyboardModifiers modifiers)> OnKeyUp;
     // The grid is about to move its current cell; set canSelect false to refuse.
     std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
+    // What a cell shows when something is drawn over its text; unset, the text is what it shows.
+    std::function<QString(int col, int row)> OnShownText;
 
     QSize sizeHint() const override;
 
-protected:
+    // True while the grid is its window's active control: the control that has, or last had, the
+    // keyboard focus in the window, whether or not the window itself is active.
+    bool IsActiveControl() const;
+
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -68,10 +86,11 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
-private:
-    void paintCell(QPainter& painter, int col, int row);
+  private:
+    void paintCell(QPainter& painter, int col, int row, bool active);
     void updateCell(int col, int row);
     void updateBlock(const QRect& cells);
+    void notifyFocus();
 
     int colCount_;
     int rowCount_;
@@ -83,5 +102,8 @@ private:
     int anchorRow_ = 0;
     QColor fontColor_{Qt::black};
 };
+
+// Makes string grids known to screen readers as tables; the grid does it on its first construction.
+void InstallStringGridAccessibility();
 
 } // namespace kalvo

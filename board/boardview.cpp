@@ -1,0 +1,97 @@
+#include "board/boardview.h"
+
+#include "app/gamestate.h"
+#include "board/cellentry.h"
+#include "platform/stringgrid.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPixmap>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace kalvo {
+
+namespace {
+
+constexpr int PictureSize = 50;
+
+QString picturePath(DigitStyle style, int digit, bool doubleSize) {
+    return QStringLiteral(":/digits/%1/%2%3.png")
+        .arg(style == DigitStyle::Classic ? QLatin1String("classic") : QLatin1String("sky"))
+        .arg(digit)
+        .arg(doubleSize ? QLatin1String("@2x") : QLatin1String(""));
+}
+
+// The finished squares, one per style, digit and device pixel ratio, so that a repaint only copies
+// pixels. Cleared when the application ends, while the painting system still exists.
+using SquareKey = std::tuple<int, int, int>;
+std::map<SquareKey, QPixmap>& squares() {
+    static std::map<SquareKey, QPixmap> cache;
+    static const bool cleanup = [] {
+        qAddPostRoutine([] { squares().clear(); });
+        return true;
+    }();
+    (void)cleanup;
+    return cache;
+}
+
+// A digit drawn plainly, for a picture that cannot be read: the board stays playable.
+void drawPlainDigit(QPainter& p, int digit) {
+    QFont font = p.font();
+    font.setPixelSize(36);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(0x00, 0x00, 0x80));
+    p.drawText(QRect(0, 0, PictureSize, PictureSize), Qt::AlignCenter, QString::number(digit));
+}
+
+const QPixmap& square(DigitStyle style, int digit, qreal dpr) {
+    const SquareKey key{int(style), digit, int(std::lround(dpr * 100))};
+    auto& cache = squares();
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
+
+    QPixmap square(QSize(PictureSize, PictureSize) * dpr);
+    square.setDevicePixelRatio(dpr);
+    // The picture's transparent parts come out white, so the square hides whatever lies below.
+    square.fill(Qt::white);
+    QPainter p(&square);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QImage picture(picturePath(style, digit, dpr > 1.0));
+    if (picture.isNull())
+        drawPlainDigit(p, digit);
+    else
+        p.drawImage(QRect(0, 0, PictureSize, PictureSize), picture);
+    p.end();
+    return cache.emplace(key, std::move(square)).first->second;
+}
+
+} // namespace
+
+void DrawBoxLines(QPainter& canvas) {
+    canvas.setPen(QPen(BoxLineColor, 3, Qt::SolidLine, Qt::FlatCap));
+    canvas.drawLine(0, 153, 460, 153);
+    canvas.drawLine(0, 306, 460, 306);
+    canvas.drawLine(153, 0, 153, 460);
+    canvas.drawLine(306, 0, 306, 460);
+}
+
+void DrawDigitPicture(QPainter& canvas, DigitStyle style, int digit, const QPoint& topLeft) {
+    if (digit < 1 || digit > 9)
+        return;
+    const qreal dpr = canvas.device() ? canvas.device()->devicePixelRatio() : 1.0;
+    canvas.drawPixmap(topLeft, square(style, digit, dpr));
+}
+
+QString BoardCellShows(const TStringGrid& grid, int col, int row) {
+    const QString& committed = CommittedCells[std::size_t(CellIndex(col, row))];
+    return PictureDigit(committed) ? committed : grid.Cells(col, row);
+}
+
+} // namespace kalvo

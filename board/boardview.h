@@ -1,0 +1,34 @@
+// The board's look over the grid's own painting: the lines that mark off the 3x3 boxes and the
+// pictures of the committed digits.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QPainter;
+class QPoint;
+
+namespace kalvo {
+
+class TStringGrid;
+
+// The two picture sets: "经典回忆" (a navy digit on a raised silver disc) and "蓝色天空" (a bold blue
+// digit with an aqua outline and a grey shadow).
+enum class DigitStyle { Classic, Sky };
+
+// The system's dark 3-D shadow colour as Windows sets it by default: a fixed grey, so the boxes look
+// the same under every Qt style.
+inline const QColor BoxLineColor{0x69, 0x69, 0x69};
+
+// The four 3-pixel box lines, at the same grid coordinates whichever cell is being drawn.
+void DrawBoxLines(QPainter& canvas);
+
+// Digit 1..9 of a style as a white 50x50 square with the picture over it, its top left corner at
+// topLeft. The square is sharp at the canvas's device pixel ratio.
+void DrawDigitPicture(QPainter& canvas, DigitStyle style, int digit, const QPoint& topLeft);
+
+// What a board cell shows the player: the committed digit where its picture covers the cell,
+// otherwise the cell text.
+QString BoardCellShows(const TStringGrid& grid, int col, int row);
+
+} // namespace kalvo
