@@ -1,0 +1,96 @@
+// The pictures the game draws from its resources: every one is there, at its size, with its
+// double-resolution twin, and the digit pictures are transparent around the digit and distinct.
+#include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct PictureCase {
+    QString path; // resource path without ".png"
+    int size;     // edge length of the normal picture
+    bool digit;
+};
+
+std::vector<PictureCase> AllPictures() {
+    std::vector<PictureCase> list;
+    for (const char* set : {"classic", "sky"})
+        for (int d = 1; d <= 9; ++d)
+            list.push_back({QStringLiteral(":/digits/%1/%2").arg(QLatin1String(set)).arg(d), 50, true});
+    for (int i = 0; i <= 9; ++i)
+        list.push_back({QStringLiteral(":/icons/menu%1").arg(i), 16, false});
+    for (const char* name : {"newgame", "check", "helper", "custom", "help", "exit", "save", "cancel", "load",
+                             "leave", "restore", "savesettings", "close"})
+        list.push_back({QStringLiteral(":/glyphs/%1").arg(QLatin1String(name)), 16, false});
+    return list;
+}
+
+bool CornersTransparent(const QImage& image) {
+    const int r = image.width() - 1;
+    const int b = image.height() - 1;
+    return qAlpha(image.pixel(0, 0)) == 0 && qAlpha(image.pixel(r, 0)) == 0 &&
+           qAlpha(image.pixel(0, b)) == 0 && qAlpha(image.pixel(r, b)) == 0;
+}
+
+class PictureTest : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureTest, LoadsAtBothResolutions) {
+    const PictureCase& c = GetParam();
+    const QImage one(c.path + QStringLiteral(".png"));
+    const QImage two(c.path + QStringLiteral("@2x.png"));
+    ASSERT_FALSE(one.isNull()) << c.path.toStdString();
+    ASSERT_FALSE(two.isNull()) << c.path.toStdString() << "@2x";
+    EXPECT_EQ(one.size(), QSize(c.size, c.size));
+    EXPECT_EQ(two.size(), QSize(2 * c.size, 2 * c.size));
+    EXPECT_TRUE(one.hasAlphaChannel());
+    EXPECT_TRUE(two.hasAlphaChannel());
+    if (c.digit) {
+        EXPECT_TRUE(CornersTransparent(one));
+        EXPECT_TRUE(CornersTransparent(two));
+        // Something is drawn in the middle of the cell.
+        EXPECT_GT(qAlpha(one.pixel(one.width() / 2, one.height() / 2)) + qAlpha(one.pixel(18, 25)), 0);
+    }
+
+    // The "@2x" name marks the picture as double density, so it paints at the normal size.
+    EXPECT_EQ(two.devicePixelRatio(), 2.0);
+    EXPECT_EQ(two.deviceIndependentSize(), QSizeF(c.size, c.size));
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, PictureTest, ::testing::ValuesIn(AllPictures()),
+                         [](const ::testing::TestParamInfo<PictureCase>& tested) {
+                             QString name = tested.param.path.mid(2);
+                             name.replace(QLatin1Char('/'), QLatin1Char('_'));
+                             return name.toStdString();
+                         });
+
+TEST(Pictures, EveryDigitPictureIsDistinct) {
+    for (const char* suffix : {".png", "@2x.png"}) {
+        std::vector<std::pair<QString, QImage>> seen;
+        for (const char* set : {"classic", "sky"}) {
+            for (int d = 1; d <= 9; ++d) {
+                const QString path = QStringLiteral(":/digits/%1/%2%3")
+                                         .arg(QLatin1String(set))
+                                         .arg(d)
+                                         .arg(QLatin1String(suffix));
+                const QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
+                ASSERT_FALSE(image.isNull()) << path.toStdString();
+                for (const auto& [other, picture] : seen)
+                    EXPECT_NE(image, picture) << path.toStdString() << " looks like " << other.toStdString();
+                seen.emplace_back(path, image);
+            }
+        }
+    }
+}
+
+TEST(Pictures, ApplicationIconAtEachSize) {
+    for (int n : {16, 32, 48, 256}) {
+        const QImage icon(QStringLiteral(":/icons/kalvo-%1.png").arg(n));
+        ASSERT_FALSE(icon.isNull()) << n;
+        EXPECT_EQ(icon.size(), QSize(n, n));
+    }
+}
+
+} // namespace
