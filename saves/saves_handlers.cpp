@@ -1,15 +1,133 @@
-// Saved games: the main window's side.
+// Saved games: the main window's side. Each handler reads the panel, calls the saves in the core and
+// writes the panel back.
+#include "app/gamestate.h"
 #include "app/mainform.h"
+#include "platform/messagebox.h"
+#include "platform/stringgrid.h"
+#include "saves/savegames.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
 
 namespace kalvo {
 
-void TForm1::N1Click() {}
-void TForm1::SpeedButton8Click() {}
-void TForm1::SpeedButton9Click() {}
-void TForm1::N3Click() {}
-void TForm1::SpeedButton10Click() {}
-void TForm1::SpeedButton11Click() {}
-void TForm1::N25Click() {}
-void TForm1::PopupMenu2Popup() {}
+namespace {
+
+CellArray gridTexts(const TStringGrid& grid) {
+    CellArray texts;
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            texts[CellIndex(col, row)] = grid.Cells(col, row);
+    return texts;
+}
+
+// The name the player picked, or nothing: after a deletion no name is picked.
+std::optional<QString> selectedName(const QListWidget& list) {
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    if (selected.isEmpty())
+        return std::nullopt;
+    return selected.first()->text();
+}
+
+} // namespace
+
+void TForm1::N1Click() {
+    Panel1->show();
+}
+
+void TForm1::SpeedButton8Click() {
+    const QString name = Edit1->text();
+    // The empty name is refused before the file is looked at, so the player hears about it first.
+    if (!name.isEmpty() && !SaveFile) {
+        ShowMessage(NoSaveFileMessage());
+        return;
+    }
+    const SaveOutcome outcome =
+        name.isEmpty()
+            ? SaveOutcome::EmptyName
+            : SaveGame(*SaveFile, name, EncodeSave(gridTexts(*StringGrid1), SolutionCells, GivenCells));
+    if (outcome != SaveOutcome::Saved) {
+        ShowMessage(SaveRefusalMessage(outcome));
+        Edit1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    ShowMessage(SaveCompletedMessage());
+    Panel1->hide();
+}
+
+void TForm1::SpeedButton9Click() {
+    Panel1->hide();
+}
+
+void TForm1::N3Click() {
+    if (!SaveFile) {
+        ShowMessage(NoSaveFileMessage());
+        return;
+    }
+    ListBox1->clear();
+    ListBox1->addItems(ListSaves(*SaveFile));
+    const bool any = ListBox1->count() > 0;
+    SpeedButton10->setEnabled(any);
+    N25->setEnabled(any);
+    if (any)
+        ListBox1->setCurrentRow(0);
+    Panel2->show();
+}
+
+void TForm1::SpeedButton10Click() {
+    const std::optional<QString> name = selectedName(*ListBox1);
+    if (!name || !SaveFile)
+        return;
+    // The whole save is checked before any cell changes, so a damaged one leaves the game as it was.
+    const std::optional<SavedBoard> saved = LoadGame(*SaveFile, *name);
+    if (!saved) {
+        ShowMessage(DamagedSaveMessage());
+        return;
+    }
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row) {
+            const int k = CellIndex(col, row);
+            CommittedCells[k] = saved->board[k];
+            StringGrid1->SetCells(col, row, saved->board[k]);
+            GivenCells[k] = saved->givens[k];
+            SolutionCells[k] = saved->solution[k];
+        }
+    GameActive = true;
+    Panel2->hide();
+}
+
+void TForm1::SpeedButton11Click() {
+    Panel2->hide();
+}
+
+void TForm1::N25Click() {
+    const std::optional<QString> name = selectedName(*ListBox1);
+    if (!name || !SaveFile)
+        return;
+    // A hand-edited file may list another spelling of the settings section; erasing it would take
+    // the colour settings with it.
+    if (CheckSaveName(*name) == SaveOutcome::ReservedName) {
+        ShowMessage(ReservedDeleteMessage());
+        return;
+    }
+    // Erased first: a failure ends the command here, with the name still listed beside its section.
+    SaveFile->EraseSection(*name);
+    // The erase takes every section of that name in any letter case, so every such name leaves the list.
+    for (int i = ListBox1->count() - 1; i >= 0; --i)
+        if (ListBox1->item(i)->text().compare(*name, Qt::CaseInsensitive) == 0)
+            delete ListBox1->takeItem(i);
+    ListBox1->clearSelection();
+    ListBox1->setCurrentItem(nullptr);
+    if (ListBox1->count() == 0) {
+        SpeedButton10->setEnabled(false);
+        N25->setEnabled(false);
+    }
+}
+
+void TForm1::PopupMenu2Popup() {
+    N23->setEnabled(SpeedButton10->isEnabled());
+}
 
 } // namespace kalvo

@@ -1,0 +1,77 @@
+#include "saves/savegames.h"
+
+#include "platform/encoding.h"
+
+namespace kalvo {
+
+QStringList SaveNames(const QStringList& sections) {
+    QStringList names = sections;
+    // Only the first exact spelling is the settings section; anything else is the player's.
+    if (const qsizetype settings = names.indexOf(SettingsSectionName()); settings >= 0)
+        names.removeAt(settings);
+    return names;
+}
+
+QStringList ListSaves(const IniFile& file) {
+    return SaveNames(file.ReadSections());
+}
+
+SaveOutcome CheckSaveName(const QString& name) {
+    if (name.isEmpty())
+        return SaveOutcome::EmptyName;
+    if (name.compare(SettingsSectionName(), Qt::CaseInsensitive) == 0)
+        return SaveOutcome::ReservedName;
+    if (!IsStorableSectionName(name))
+        return SaveOutcome::UnstorableName;
+    return SaveOutcome::Saved;
+}
+
+bool FitsInSectionList(const QStringList& sections, const QString& name) {
+    qsizetype used = 0;
+    for (const QString& section : sections)
+        used += EncodeCp936(section).size() + 1;
+    return used + EncodeCp936(name).size() + 1 <= SectionListCapacity;
+}
+
+SaveOutcome SaveGame(IniFile& file, const QString& name, const SaveTexts& texts) {
+    if (const SaveOutcome named = CheckSaveName(name); named != SaveOutcome::Saved)
+        return named;
+    if (!IsIntactSave(texts))
+        return SaveOutcome::UnsavableBoard;
+    // A new section goes to the end of the file, so it must still fit into the listing to be loadable.
+    if (!file.SectionExists(name) && !FitsInSectionList(file.ReadSections(), name))
+        return SaveOutcome::ListFull;
+    file.WriteString(name, BoardKey(), texts.board);
+    file.WriteString(name, SolutionKey(), texts.solution);
+    file.WriteString(name, GivensKey(), texts.givens);
+    return SaveOutcome::Saved;
+}
+
+QString SaveRefusalMessage(SaveOutcome outcome) {
+    switch (outcome) {
+    case SaveOutcome::Saved:
+        return QString();
+    case SaveOutcome::EmptyName:
+        return QStringLiteral("必须输入保存游戏名称！");
+    case SaveOutcome::ReservedName:
+        return QStringLiteral("“jbcolor”是程序保存窗体颜色用的名称，请换一个保存游戏名称！");
+    case SaveOutcome::UnstorableName:
+        return QStringLiteral("保存游戏名称不能含有“]”或换行，首尾不能是空格，请换一个名称！");
+    case SaveOutcome::ListFull:
+        return QStringLiteral("存档游戏已满，请先删除一些存档再保存！");
+    case SaveOutcome::UnsavableBoard:
+        return QStringLiteral("当前棋盘中有无法保存的内容，游戏未保存！");
+    }
+    return QString();
+}
+
+SaveTexts ReadSave(const IniFile& file, const QString& name) {
+    return {file.ReadString(name, BoardKey(), QString()), file.ReadString(name, SolutionKey(), QString()),
+            file.ReadString(name, GivensKey(), QString())};
+}
+
+std::optional<SavedBoard> LoadGame(const IniFile& file, const QString& name) {
+    return DecodeSave(ReadSave(file, name));
+}
+
+} // namespace kalvo

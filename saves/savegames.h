@@ -1,0 +1,66 @@
+// Saved games in the saves file: one section per save, listed, written, read back and erased
+// through the INI layer only, so every call sees the file as it is on disk now.
+#pragma once
+
+#include "platform/inifile.h"
+#include "saves/savetexts.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kalvo {
+
+// The section of the gradient settings, which shares the file with the saves.
+inline QString SettingsSectionName() {
+    return QStringLiteral("jbcolor");
+}
+
+// The listing of section names holds this many bytes, each name with a terminating zero.
+inline constexpr qsizetype SectionListCapacity = 16384;
+
+// The names of the saves in file order: every section but the first one spelt exactly "jbcolor".
+QStringList SaveNames(const QStringList& sections);
+QStringList ListSaves(const IniFile& file);
+
+enum class SaveOutcome {
+    Saved,
+    EmptyName,
+    ReservedName,   // "jbcolor" in any letter case: it would write into the settings
+    UnstorableName, // the INI layer could not list it or find it again under the same text
+    ListFull,       // a new section would fall outside the listing, so it could never be loaded
+    UnsavableBoard, // the board holds a text that a load would refuse
+};
+
+// Why a name can never come back as the same save, or Saved when it can. Reads nothing.
+SaveOutcome CheckSaveName(const QString& name);
+// Whether a new section of that name still fits into the listing after the sections listed now.
+bool FitsInSectionList(const QStringList& sections, const QString& name);
+
+// Writes "shuju", "bcdaan" and "bcmonban" in that order under the name, replacing a save of the same
+// name in any letter case, unless the save could not be listed and loaded back: then nothing is
+// written and the outcome says why. Throws PlatformError when the file cannot be written.
+SaveOutcome SaveGame(IniFile& file, const QString& name, const SaveTexts& texts);
+// The message that tells the player why a save was refused; empty for Saved.
+QString SaveRefusalMessage(SaveOutcome outcome);
+
+// The three texts of a save as the file holds them now; missing keys read as empty texts.
+SaveTexts ReadSave(const IniFile& file, const QString& name);
+// The save's cells, or nothing when the save is missing or damaged.
+std::optional<SavedBoard> LoadGame(const IniFile& file, const QString& name);
+
+inline QString SaveCompletedMessage() {
+    return QStringLiteral("保存完成！");
+}
+inline QString DamagedSaveMessage() {
+    return QStringLiteral("该存档游戏已损坏，无法读取！");
+}
+inline QString ReservedDeleteMessage() {
+    return QStringLiteral("“jbcolor”是程序保存窗体颜色用的名称，不能删除！");
+}
+inline QString NoSaveFileMessage() {
+    return QStringLiteral("存档文件无法使用，不能保存或读取游戏！");
+}
+
+} // namespace kalvo

@@ -1,0 +1,54 @@
+// The three texts of a saved game and the check that a load makes before it changes anything.
+// Plain functions on values: no file, no window.
+#pragma once
+
+#include "app/gamestate.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace kalvo {
+
+// The keys of a save's section, in the order in which a save writes them.
+inline QString BoardKey() {
+    return QStringLiteral("shuju");
+}
+inline QString SolutionKey() {
+    return QStringLiteral("bcdaan");
+}
+inline QString GivensKey() {
+    return QStringLiteral("bcmonban");
+}
+
+// The placeholder of an empty cell in the board and givens texts.
+inline constexpr char16_t EmptyCellMark = u'-';
+inline constexpr int BoardTextLength = 81;
+
+// A save as it stands in the file: the values of "shuju", "bcdaan" and "bcmonban".
+struct SaveTexts {
+    QString board;
+    QString solution;
+    QString givens;
+    friend bool operator==(const SaveTexts&, const SaveTexts&) = default;
+};
+
+// A save as the game takes it back: every cell empty or one digit, in CellIndex order.
+struct SavedBoard {
+    CellArray board; // the grid texts, and the committed digits as well
+    CellArray solution;
+    CellArray givens;
+};
+
+// Board and givens get one character per cell, "-" for an empty one; the solution is its values
+// joined, so it is empty while no puzzle has been generated or loaded.
+SaveTexts EncodeSave(const CellArray& gridTexts, const CellArray& solution, const CellArray& givens);
+
+// Whether every text is one the game could have written: board and givens 81 characters of "1" to
+// "9" or "-", the solution empty or 81 digits "1" to "9". A hand-edited or half-written section fails.
+bool IsIntactSave(const SaveTexts& texts);
+
+// The cells of an intact save; nothing for any other, so no caller ever reads past a text.
+std::optional<SavedBoard> DecodeSave(const SaveTexts& texts);
+
+} // namespace kalvo

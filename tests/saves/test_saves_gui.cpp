@@ -1,0 +1,445 @@
+// The save panel and the load panel, driven through their handlers, buttons and menu items.
+#include "app/gamestate.h"
+#include "app/mainform.h"
+#include "platform/encoding.h"
+#include "platform/stringgrid.h"
+#include "saves/savegames.h"
+#include "support/testenv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
+
+#include <memory>
+
+namespace kalvo {
+namespace {
+
+using test::ReadBytes;
+using test::WriteBytes;
+
+QString text81(const std::function<QString(int col, int row)>& cell) {
+    QString text;
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            text += cell(col, row);
+    return text;
+}
+
+// The grid that the fixture's saves are cut from, made here from its rule rather than read from the file.
+int solutionDigit(int col, int row) {
+    return (row * 3 + row / 3 + col) % 9 + 1;
+}
+const QString Solution = text81([](int c, int r) { return QString::number(solutionDigit(c, r)); });
+const QString Givens = text81([](int c, int r) {
+    return (c + r) % 3 == 0 ? QString::number(solutionDigit(c, r)) : QStringLiteral("-");
+});
+const QString FirstBoard = text81([](int c, int r) {
+    if ((c + r) % 3 == 0 || (c == 2 && r == 5) || (c == 4 && r == 1))
+        return QString::number(solutionDigit(c, r));
+    return c == 8 && r == 8 ? QStringLiteral("1") : QStringLiteral("-");
+});
+const QString CustomBoard =
+    text81([](int c, int r) { return r == c ? QString::number(c + 1) : QStringLiteral("-"); });
+const QString Blank81 = QStringLiteral("-").repeated(81);
+
+QByteArray fixture() {
+    return ReadBytes(QStringLiteral(KALVO_SOURCE_DIR "/tests/saves/fixtures/windows_saves.ini"));
+}
+const QStringList FixtureNames{QStringLiteral("第一局"), QStringLiteral("周末 难题"),
+                               QStringLiteral("自定义棋盘")};
+
+QByteArray sectionBytes(const QString& name, const QString& board, const QString& solution,
+                        const QString& givens) {
+    return EncodeCp936(QStringLiteral("[%1]\r\nshuju=%2\r\nbcdaan=%3\r\nbcmonban=%4\r\n")
+                           .arg(name, board, solution, givens));
+}
+
+// Everything a load may change, to see that a refused one changed nothing.
+struct Snapshot {
+    QStringList grid;
+    CellArray solution, givens, committed;
+    bool active;
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+class SavesPanels : public test::KalvoTest {
+  protected:
+    void SetUp() override {
+        KalvoTest::SetUp();
+        form = std::make_unique<TForm1>();
+        ASSERT_TRUE(SaveFile);
+        takeMessages();
+    }
+    void TearDown() override {
+        form.reset();
+        KalvoTest::TearDown();
+    }
+
+    QString saves() const { return file(QStringLiteral("inzuvo.ini")); }
+
+    // A board in play: the texts (a "-" for an empty cell), committed as they are typed.
+    void putBoard(const QString& board, const QString& solution = Solution, const QString& givens = Givens) {
+        for (int col = 0; col < 9; ++col)
+            for (int row = 0; row < 9; ++row) {
+                const int k = CellIndex(col, row);
+                const QString cell = board[k] == u'-' ? QString() : QString(board[k]);
+                form->StringGrid1->SetCells(col, row, cell);
+                CommittedCells[k] = cell;
+                GivenCells[k] = givens[k] == u'-' ? QString() : QString(givens[k]);
+                SolutionCells[k] = solution.isEmpty() ? QString() : QString(solution[k]);
+            }
+        GameActive = true;
+    }
+    QString boardText() const {
+        return text81([this](int c, int r) {
+            const QString cell = form->StringGrid1->Cells(c, r);
+            return cell.isEmpty() ? QStringLiteral("-") : cell;
+        });
+    }
+    Snapshot snapshot() const {
+        Snapshot s{{}, SolutionCells, GivenCells, CommittedCells, GameActive};
+        for (int k = 0; k < 81; ++k)
+            s.grid << form->StringGrid1->Cells(k / 9, k % 9);
+        return s;
+    }
+    void expectLoaded(const QString& board, const QString& solution, const QString& givens) {
+        EXPECT_EQ(boardText(), board);
+        for (int k = 0; k < 81; ++k) {
+            EXPECT_EQ(CommittedCells[k], form->StringGrid1->Cells(k / 9, k % 9)) << k;
+            EXPECT_EQ(GivenCells[k], givens[k] == u'-' ? QString() : QString(givens[k])) << k;
+            EXPECT_EQ(SolutionCells[k], solution.isEmpty() ? QString() : QString(solution[k])) << k;
+        }
+        EXPECT_TRUE(GameActive);
+    }
+
+    void save(const QString& name) {
+        form->N1->trigger();
+        form->Edit1->setText(name);
+        form->SpeedButton8->click();
+    }
+    QStringList listed() const {
+        QStringList names;
+        for (int i = 0; i < form->ListBox1->count(); ++i)
+            names << form->ListBox1->item(i)->text();
+        return names;
+    }
+    void load(const QString& name) {
+        form->N3->trigger();
+        const QList<QListWidgetItem*> items = form->ListBox1->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        form->ListBox1->setCurrentItem(items.first());
+        form->SpeedButton10->click();
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(SavesPanels, NothingToListDisablesLoadAndDelete) {
+    for (const QByteArray& content :
+         {QByteArray(), QByteArrayLiteral("[jbcolor]\r\nqishi=clRed\r\nfangxian=1\r\n")}) {
+        QFile::remove(saves());
+        if (!content.isEmpty())
+            WriteBytes(saves(), content);
+        form->N3->trigger();
+        EXPECT_FALSE(form->Panel2->isHidden());
+        EXPECT_EQ(form->ListBox1->count(), 0);
+        EXPECT_FALSE(form->SpeedButton10->isEnabled());
+        EXPECT_FALSE(form->N25->isEnabled());
+        form->PopupMenu2Popup();
+        EXPECT_FALSE(form->N23->isEnabled());
+        EXPECT_TRUE(form->N27->isEnabled());
+        form->N27->trigger();
+        EXPECT_TRUE(form->Panel2->isHidden());
+        EXPECT_EQ(ReadBytes(saves()), content);
+    }
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+TEST_F(SavesPanels, SaveChangeAndLoadBringsTheMomentOfSavingBack) {
+    QString board = FirstBoard;
+    board[CellIndex(3, 3)] = u'6';
+    putBoard(board);
+    // A prediction typed over an empty cell: a text without a committed digit.
+    form->StringGrid1->SetCells(0, 1, QStringLiteral("5"));
+    // A committed digit whose text was emptied: saved as empty.
+    form->StringGrid1->SetCells(3, 3, QString());
+    CurrentCol = 4;
+    CurrentRow = 7;
+
+    form->N1->trigger();
+    EXPECT_FALSE(form->Panel1->isHidden());
+    form->Edit1->setText(QStringLiteral("第一局"));
+    form->SpeedButton8->click();
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("保存完成！")});
+    EXPECT_TRUE(form->Panel1->isHidden());
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("第一局"));
+    QString saved = FirstBoard;
+    saved[CellIndex(0, 1)] = u'5';
+
+    putBoard(Blank81, QString(), Blank81);
+    GameActive = false;
+    form->N3->trigger();
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("第一局")});
+    EXPECT_TRUE(form->ListBox1->item(0)->isSelected());
+    EXPECT_TRUE(form->SpeedButton10->isEnabled());
+    form->PopupMenu2Popup();
+    EXPECT_TRUE(form->N23->isEnabled());
+    form->N23->trigger();
+
+    expectLoaded(saved, Solution, Givens);
+    EXPECT_EQ(CommittedCells[CellIndex(0, 1)], QStringLiteral("5"));
+    EXPECT_EQ(CommittedCells[CellIndex(3, 3)], QString());
+    EXPECT_TRUE(form->Panel2->isHidden());
+    EXPECT_EQ(CurrentCol, 4);
+    EXPECT_EQ(CurrentRow, 7);
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+TEST_F(SavesPanels, EmptyNameIsRefusedAndCancelKeepsTheName) {
+    putBoard(FirstBoard);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    save(QString());
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("必须输入保存游戏名称！")});
+    EXPECT_FALSE(form->Panel1->isHidden());
+    EXPECT_TRUE(form->Edit1->hasFocus());
+
+    form->Edit1->setText(QStringLiteral("留着"));
+    form->SpeedButton9->click();
+    EXPECT_TRUE(form->Panel1->isHidden());
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("留着"));
+    EXPECT_FALSE(QFile::exists(saves()));
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+// Names that differ only in letter case are one save; names of blanks only are saves of their own.
+TEST_F(SavesPanels, EveryAcceptedNameComesBackAsTheSameSave) {
+    const struct {
+        QString name;
+        QString board;
+    } saves[] = {
+        {QStringLiteral("Game"), Givens},      {QStringLiteral(" "), FirstBoard},
+        {QStringLiteral("GAME"), CustomBoard}, {QStringLiteral("   "), Blank81},
+        {QStringLiteral("a [b"), FirstBoard},
+    };
+    for (const auto& s : saves) {
+        putBoard(s.board);
+        save(s.name);
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("保存完成！")}) << s.name.toStdString();
+    }
+    form->N3->trigger();
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Game"), QStringLiteral(" "), QStringLiteral("   "),
+                                     QStringLiteral("a [b")}));
+    const struct {
+        QString name;
+        QString board;
+    } expected[] = {
+        {QStringLiteral("Game"), CustomBoard},
+        {QStringLiteral(" "), FirstBoard},
+        {QStringLiteral("   "), Blank81},
+        {QStringLiteral("a [b"), FirstBoard},
+    };
+    for (const auto& e : expected) {
+        putBoard(Givens);
+        load(e.name);
+        EXPECT_EQ(boardText(), e.board) << e.name.toStdString();
+    }
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+TEST_F(SavesPanels, RefusedNamesWriteNothing) {
+    WriteBytes(saves(), fixture());
+    putBoard(FirstBoard);
+    const Snapshot before = snapshot();
+    for (const QString& name :
+         {QStringLiteral("jbcolor"), QStringLiteral("JBColor"), QStringLiteral("存档]1"),
+          QStringLiteral(" 前面有空格"), QStringLiteral("后面有空格 ")}) {
+        save(name);
+        const QStringList shown = takeMessages();
+        ASSERT_EQ(shown.size(), 1) << name.toStdString();
+        EXPECT_EQ(shown.first(), SaveRefusalMessage(CheckSaveName(name))) << name.toStdString();
+        EXPECT_NE(shown.first(), QStringLiteral("保存完成！"));
+        EXPECT_FALSE(form->Panel1->isHidden());
+        EXPECT_EQ(form->Edit1->text(), name);
+        EXPECT_EQ(ReadBytes(saves()), fixture()) << name.toStdString();
+        EXPECT_TRUE(snapshot() == before);
+    }
+}
+
+// A damaged save is refused whole: not one cell of the game in play changes, nor the file.
+TEST_F(SavesPanels, DamagedSavesLeaveTheGameAsItWas) {
+    const QString shortBoard = FirstBoard.left(80);
+    const struct {
+        const char* what;
+        QString section;
+    } cases[] = {
+        {"no keys", QStringLiteral("[坏]\r\n")},
+        {"half written", QStringLiteral("[坏]\r\nshuju=%1\r\n").arg(FirstBoard)},
+        {"givens missing", QStringLiteral("[坏]\r\nshuju=%1\r\nbcdaan=%2\r\n").arg(FirstBoard, Solution)},
+        {"short board", QStringLiteral("[坏]\r\nshuju=%1\r\nbcdaan=%2\r\nbcmonban=%3\r\n")
+                            .arg(shortBoard, Solution, Givens)},
+        {"long givens", QStringLiteral("[坏]\r\nshuju=%1\r\nbcdaan=%2\r\nbcmonban=%3-\r\n")
+                            .arg(FirstBoard, Solution, Givens)},
+        {"short solution", QStringLiteral("[坏]\r\nshuju=%1\r\nbcdaan=%2\r\nbcmonban=%3\r\n")
+                               .arg(FirstBoard, Solution.left(40), Givens)},
+        {"placeholder in the solution",
+         QStringLiteral("[坏]\r\nshuju=%1\r\nbcdaan=%2\r\nbcmonban=%3\r\n").arg(FirstBoard, Blank81, Givens)},
+        {"a zero on the board", QStringLiteral("[坏]\r\nshuju=0%1\r\nbcdaan=%2\r\nbcmonban=%3\r\n")
+                                    .arg(shortBoard, Solution, Givens)},
+        {"a letter in the givens", QStringLiteral("[坏]\r\nshuju=%1\r\nbcdaan=%2\r\nbcmonban=x%3\r\n")
+                                       .arg(FirstBoard, Solution, Givens.mid(1))},
+    };
+    putBoard(Givens);
+    form->StringGrid1->SetCells(0, 1, QStringLiteral("5")); // a prediction, not committed
+    const Snapshot before = snapshot();
+    for (const auto& c : cases) {
+        const QByteArray content = fixture() + EncodeCp936(c.section);
+        WriteBytes(saves(), content);
+        load(QStringLiteral("坏"));
+        EXPECT_EQ(takeMessages(), QStringList{DamagedSaveMessage()}) << c.what;
+        EXPECT_TRUE(snapshot() == before) << c.what;
+        EXPECT_EQ(ReadBytes(saves()), content) << c.what;
+    }
+    // A save that another program erased after the list was filled.
+    WriteBytes(saves(), fixture());
+    form->N3->trigger();
+    WriteBytes(saves(), QByteArray());
+    form->SpeedButton10->click();
+    EXPECT_EQ(takeMessages(), QStringList{DamagedSaveMessage()});
+    EXPECT_TRUE(snapshot() == before);
+}
+
+TEST_F(SavesPanels, AFileWrittenByTheWindowsProgramLoads) {
+    WriteBytes(saves(), fixture());
+    form->N3->trigger();
+    EXPECT_EQ(listed(), FixtureNames);
+
+    load(QStringLiteral("第一局"));
+    expectLoaded(FirstBoard, Solution, Givens);
+    EXPECT_EQ(form->StringGrid1->Cells(2, 5), QString::number(solutionDigit(2, 5)));
+    EXPECT_EQ(form->StringGrid1->Cells(8, 8), QStringLiteral("1"));
+    load(QStringLiteral("周末 难题"));
+    expectLoaded(Givens, Solution, Givens);
+    load(QStringLiteral("自定义棋盘"));
+    expectLoaded(CustomBoard, QString(), Blank81);
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(ReadBytes(saves()), fixture());
+}
+
+// Our writes touch only the lines of the save: the rest of a Windows file stays byte for byte.
+TEST_F(SavesPanels, SavingIntoAWindowsFileKeepsEveryOtherByte) {
+    WriteBytes(saves(), fixture());
+    putBoard(CustomBoard, Solution, Blank81);
+    save(QStringLiteral("新局"));
+    const QByteArray appended = sectionBytes(QStringLiteral("新局"), CustomBoard, Solution, Blank81);
+    EXPECT_EQ(ReadBytes(saves()), fixture() + appended);
+
+    putBoard(Givens);
+    save(QStringLiteral("第一局"));
+    QByteArray replaced = fixture();
+    const QByteArray old = sectionBytes(QStringLiteral("第一局"), FirstBoard, Solution, Givens);
+    ASSERT_TRUE(replaced.startsWith(old));
+    replaced.replace(0, old.size(), sectionBytes(QStringLiteral("第一局"), Givens, Solution, Givens));
+    EXPECT_EQ(ReadBytes(saves()), replaced + appended);
+
+    form->N3->trigger();
+    EXPECT_EQ(listed(), FixtureNames + QStringList{QStringLiteral("新局")});
+    EXPECT_EQ(takeMessages(), (QStringList{QStringLiteral("保存完成！"), QStringLiteral("保存完成！")}));
+}
+
+TEST_F(SavesPanels, NewSavesAreListedLastInTheOrderFirstSaved) {
+    WriteBytes(saves(), fixture());
+    form->N3->trigger();
+    putBoard(FirstBoard);
+    for (const QString& name : {QStringLiteral("z"), QStringLiteral("a"), QStringLiteral("Z")})
+        save(name);
+    // The open list is filled afresh.
+    form->N3->trigger();
+    EXPECT_EQ(listed(), FixtureNames + QStringList{QStringLiteral("z"), QStringLiteral("a")});
+    EXPECT_TRUE(form->ListBox1->item(0)->isSelected());
+}
+
+TEST_F(SavesPanels, DeletingTheFirstOfThreeLeavesTwoAndNoSelection) {
+    putBoard(FirstBoard);
+    for (const QString& name : {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")})
+        save(name);
+    takeMessages();
+    form->N3->trigger();
+    form->N25->trigger();
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("二"), QStringLiteral("三")}));
+    EXPECT_TRUE(form->ListBox1->selectedItems().isEmpty());
+    EXPECT_TRUE(form->SpeedButton10->isEnabled());
+    EXPECT_TRUE(form->N25->isEnabled());
+    EXPECT_EQ(ListSaves(*SaveFile), listed());
+
+    // Without a selected name neither command changes anything.
+    putBoard(Givens);
+    const Snapshot before = snapshot();
+    const QByteArray file = ReadBytes(saves());
+    form->SpeedButton10->click();
+    form->N25->trigger();
+    EXPECT_TRUE(snapshot() == before);
+    EXPECT_EQ(ReadBytes(saves()), file);
+    EXPECT_EQ(listed().size(), 2);
+    EXPECT_FALSE(form->Panel2->isHidden());
+
+    for (int i = 0; i < 2; ++i) {
+        form->ListBox1->setCurrentRow(0);
+        form->N25->trigger();
+    }
+    EXPECT_EQ(form->ListBox1->count(), 0);
+    EXPECT_FALSE(form->SpeedButton10->isEnabled());
+    EXPECT_FALSE(form->N25->isEnabled());
+    EXPECT_TRUE(ListSaves(*SaveFile).isEmpty());
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+// A write that fails shows the error box and keeps the panels and the file in step.
+TEST_F(SavesPanels, FailedWritesShowTheErrorBoxAndChangeNothing) {
+    WriteBytes(saves(), fixture());
+    form->N3->trigger();
+    // A folder in place of the file: it can be neither read nor replaced.
+    ASSERT_TRUE(QFile::rename(saves(), file(QStringLiteral("kept.ini"))));
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("inzuvo.ini")));
+
+    form->N25->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front().kind, MessageKind::Error);
+    takeMessages();
+    EXPECT_EQ(listed(), FixtureNames);
+    EXPECT_TRUE(form->N25->isEnabled());
+
+    putBoard(FirstBoard);
+    save(QStringLiteral("新局"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front().kind, MessageKind::Error);
+    takeMessages();
+    EXPECT_FALSE(form->Panel1->isHidden());
+
+    ASSERT_TRUE(QDir(folder()).rmdir(QStringLiteral("inzuvo.ini")));
+    ASSERT_TRUE(QFile::rename(file(QStringLiteral("kept.ini")), saves()));
+    EXPECT_EQ(ReadBytes(saves()), fixture());
+}
+
+// After a start-up that failed before the saves file was opened, the commands leave it alone.
+TEST_F(SavesPanels, WithoutASavesFileTheCommandsSaySo) {
+    SaveFile.reset();
+    putBoard(FirstBoard);
+    form->N3->trigger();
+    EXPECT_EQ(takeMessages(), QStringList{NoSaveFileMessage()});
+    EXPECT_TRUE(form->Panel2->isHidden());
+    save(QStringLiteral("一"));
+    EXPECT_EQ(takeMessages(), QStringList{NoSaveFileMessage()});
+    EXPECT_FALSE(form->Panel1->isHidden());
+    save(QString());
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("必须输入保存游戏名称！")});
+    EXPECT_FALSE(QFile::exists(saves()));
+}
+
+} // namespace
+} // namespace kalvo
