@@ -30,7 +30,8 @@ void TShape::paintEvent(QPaintEvent*) {
     }
 }
 
-TPanel::TPanel(int bevelWidth, const QColor& color, QWidget* parent) : QFrame(parent), bevelWidth_(bevelWidth) {
+TPanel::TPanel(int bevelWidth, const QColor& color, QWidget* parent, Style style)
+    : QFrame(parent), bevelWidth_(bevelWidth), style_(style) {
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, color);
@@ -43,9 +44,11 @@ void TPanel::paintEvent(QPaintEvent*) {
     const QColor dark = palette().color(QPalette::Window).darker(170);
     QRect r = rect();
     // Single border, then the raised outer bevel, then the lowered inner one.
-    painter.setPen(Qt::black);
-    painter.drawRect(r.adjusted(0, 0, -1, -1));
-    r.adjust(1, 1, -1, -1);
+    if (style_ == Style::BorderRaisedLowered) {
+        painter.setPen(Qt::black);
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+        r.adjust(1, 1, -1, -1);
+    }
     auto bevel = [&](bool raised) {
         for (int i = 0; i < bevelWidth_; ++i) {
             painter.setPen(raised ? light : dark);
@@ -58,7 +61,8 @@ void TPanel::paintEvent(QPaintEvent*) {
         }
     };
     bevel(true);
-    bevel(false);
+    if (style_ == Style::BorderRaisedLowered)
+        bevel(false);
 }
 
 QToolButton* MakeSpeedButton(QWidget* parent, const QString& caption, const QString& glyph, const QFont& font,

@@ -37,16 +37,19 @@ private:
     Qt::BrushStyle brushStyle_ = Qt::NoBrush;
 };
 
-// A panel with a single border, a raised outer and a lowered inner bevel of the given width.
+// A panel with a single border, a raised outer and a lowered inner bevel of the given width; or,
+// in the Raised style, the raised outer bevel alone.
 class TPanel : public QFrame {
 public:
-    TPanel(int bevelWidth, const QColor& color, QWidget* parent);
+    enum class Style { BorderRaisedLowered, Raised };
+    TPanel(int bevelWidth, const QColor& color, QWidget* parent, Style style = Style::BorderRaisedLowered);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     int bevelWidth_;
+    Style style_;
 };
 
 // A flat speed button: a picture left of the caption, never taking the keyboard focus.

@@ -1,0 +1,136 @@
+#include "appearance/shezhi.h"
+
+#include "app/gamestate.h"
+#include "appearance/colorbox.h"
+#include "appearance/gradientsettings.h"
+#include "platform/controls.h"
+#include "platform/fonts.h"
+#include "platform/handler.h"
+#include "platform/messagebox.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace kalvo {
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+QColor qcolor(TColor c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+const QString SansSerif = QStringLiteral("MS Sans Serif");
+
+QLabel* makeLabel(QWidget* parent, const QString& text, const QFont& font, TColor color,
+                  const QRect& geometry) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, qcolor(color));
+    label->setPalette(pal);
+    label->setGeometry(geometry);
+    return label;
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+    Form2 = this;
+    setWindowTitle(QStringLiteral("设置"));
+    // A sizeable frame with the close box only.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(DesignFont(SansSerif, 11));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, qcolor(clMoneyGreen));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    // Outer 464 x 237 with the frame the main window's measures imply (4 at the sides and the
+    // bottom, 23 for the caption).
+    resize(456, 210);
+
+    Panel1 = new TPanel(1, qcolor(clCream), this, TPanel::Style::Raised);
+    Panel1->setGeometry(8, 8, 441, 193);
+
+    Label1 = makeLabel(Panel1, QStringLiteral("时间颜色设置"), DesignFont(QStringLiteral("隶书"), 20),
+                       clGreen, QRect(144, 16, 129, 17));
+    const QFont labelFont = DesignFont(SansSerif, 11);
+    Label2 = makeLabel(Panel1, QStringLiteral("起始颜色："), labelFont, clBlue, QRect(32, 56, 65, 13));
+    Label3 = makeLabel(Panel1, QStringLiteral("终止颜色："), labelFont, clBlue, QRect(32, 104, 65, 13));
+    Label4 = makeLabel(Panel1, QStringLiteral("渐变样式："), labelFont, clBlue, QRect(32, 152, 65, 13));
+
+    ColorBox1 = new TColorBox(Panel1);
+    ColorBox1->setGeometry(120, 48, 169, 22);
+    ColorBox1->setAccessibleName(Label2->text());
+    ColorBox2 = new TColorBox(Panel1);
+    ColorBox2->setGeometry(120, 96, 169, 22);
+    ColorBox2->setAccessibleName(Label3->text());
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setEditable(true);
+    // Typing must not add entries: the box offers exactly the two directions.
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->addItems({QStringLiteral("水平渐变"), QStringLiteral("垂直渐变")});
+    ComboBox1->setCurrentIndex(0);
+    ComboBox1->setGeometry(120, 144, 169, 21);
+    ComboBox1->setAccessibleName(Label4->text());
+    setTabOrder(ColorBox1, ColorBox2);
+    setTabOrder(ColorBox2, ComboBox1);
+
+    const QFont buttonFont = DesignFont(SansSerif, 11, true);
+    auto button = [&](const char16_t* caption, const char* glyph, int top, void (TForm2::*handler)()) {
+        QToolButton* b = MakeSpeedButton(Panel1, QString::fromUtf16(caption),
+                                         QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(glyph)),
+                                         buttonFont, qcolor(clBlue), QRect(328, top, 97, 33));
+        connect(b, &QToolButton::clicked, this, [this, handler] { RunHandler([&] { (this->*handler)(); }); });
+        return b;
+    };
+    SpeedButton1 = button(u"恢复默认", "restore", 40, &TForm2::SpeedButton1Click);
+    SpeedButton8 = button(u"保存设置", "savesettings", 96, &TForm2::SpeedButton8Click);
+    SpeedButton7 = button(u"离开退出", "close", 152, &TForm2::SpeedButton7Click);
+
+    RunHandler([this] { FormCreate(); });
+}
+
+TForm2::~TForm2() {
+    if (Form2 == this)
+        Form2 = nullptr;
+}
+
+void TForm2::FormCreate() {
+    // The values read at start-up, not what this run may have stored since.
+    ColorBox1->SetSelected(GradientStartColor);
+    ColorBox2->SetSelected(GradientEndColor);
+    // An index with no entry (any direction but 0 and 1) leaves the box without a selection.
+    ComboBox1->setCurrentIndex(GradientDirection);
+}
+
+int TForm2::SelectedDirection() const {
+    // The box's text is editable: what counts is the entry its text names, if any.
+    const int index = ComboBox1->currentIndex();
+    if (index >= 0 && ComboBox1->currentText() == ComboBox1->itemText(index))
+        return index;
+    return ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly);
+}
+
+void TForm2::SpeedButton8Click() {
+    if (!SaveFile)
+        return; // start-up never got as far as the saves file
+    WriteGradientSettings(*SaveFile, ColorBox1->Selected(), ColorBox2->Selected(), SelectedDirection());
+    ShowMessage(QStringLiteral("保存完成，下次启动时更改生效！"));
+}
+
+void TForm2::SpeedButton1Click() {
+    if (!SaveFile)
+        return;
+    WriteDefaultGradientSettings(*SaveFile);
+    ShowMessage(QStringLiteral("恢复完成，下次启动时更改生效！"));
+}
+
+void TForm2::SpeedButton7Click() {
+    close();
+}
+
+} // namespace kalvo

@@ -1,0 +1,312 @@
+// The window side of appearance and help: the painted gradient, start-up's reading of the settings,
+// the settings dialog and its two menu commands, and the help box.
+#include "app/gamestate.h"
+#include "app/mainform.h"
+#include "appearance/colorbox.h"
+#include "appearance/gradient.h"
+#include "appearance/helptext.h"
+#include "appearance/shezhi.h"
+#include "platform/colortext.h"
+#include "platform/inifile.h"
+#include "support/testenv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace kalvo;
+using kalvo::test::KalvoTest;
+using kalvo::test::ReadBytes;
+using kalvo::test::WriteBytes;
+
+namespace {
+
+const QString Saved = QStringLiteral("保存完成，下次启动时更改生效！");
+const QString Restored = QStringLiteral("恢复完成，下次启动时更改生效！");
+
+class Appearance : public KalvoTest {
+  protected:
+    // The saves file as start-up finds it, then the main window.
+    void start(const QByteArray& savesFile = QByteArray()) {
+        if (!savesFile.isNull())
+            WriteBytes(file(QStringLiteral("inzuvo.ini")), savesFile);
+        form = std::make_unique<TForm1>();
+    }
+    QString stored(const char* key) const {
+        return IniFile(file(QStringLiteral("inzuvo.ini")))
+            .ReadString(QStringLiteral("jbcolor"), QLatin1String(key), QStringLiteral("<missing>"));
+    }
+    std::unique_ptr<TForm1> form;
+};
+
+// What the window's own paint puts on its client area, without its child controls.
+QImage paintedBackground(TForm1& window) {
+    QImage image(window.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    window.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+// --- The painted gradient ----------------------------------------------------------------------
+
+TEST_F(Appearance, EveryPixelOfTheClientAreaHasItsBandColour) {
+    for (const int direction : {0, 1, 7}) {
+        SCOPED_TRACE(direction);
+        start(QStringLiteral("[jbcolor]\r\nqishi=clBtnFace\r\nzhongzhi=clAqua\r\nfangxian=%1\r\n")
+                  .arg(direction)
+                  .toLatin1());
+        const QImage image = paintedBackground(*form);
+        const QRect outer = form->frameGeometry();
+        const int n = direction == 0 ? outer.width() : outer.height();
+        ASSERT_GE(n, direction == 0 ? image.width() : image.height());
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const TColor band = GradientBandColor(clBtnFace, clAqua, direction == 0 ? x : y, n);
+                ASSERT_EQ(image.pixel(x, y), qRgb(RedOf(band), GreenOf(band), BlueOf(band))) << x << "," << y;
+            }
+        // The system colour paints as its low bytes.
+        EXPECT_EQ(image.pixel(0, 0), qRgb(15, 0, 0));
+    }
+}
+
+TEST_F(Appearance, WithoutASavesFileTheWindowRunsHorizontallyFromCreamToPurple) {
+    start();
+    EXPECT_TRUE(takeMessages().isEmpty());
+    const QImage image = paintedBackground(*form);
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 251, 240));
+    EXPECT_EQ(image.pixel(0, image.height() - 1), qRgb(255, 251, 240));
+    const int n = form->frameGeometry().width();
+    const TColor last = GradientBandColor(clCream, clPurple, image.width() - 1, n);
+    EXPECT_EQ(image.pixel(image.width() - 1, 0), qRgb(RedOf(last), GreenOf(last), BlueOf(last)));
+}
+
+// --- Start-up -----------------------------------------------------------------------------------
+
+struct StartupCase {
+    const char* what;
+    const char* file;
+    TColor start;
+    TColor end;
+    int direction;
+};
+
+class AppearanceStartup : public Appearance, public ::testing::WithParamInterface<StartupCase> {};
+
+TEST_P(AppearanceStartup, ReadsTheSettingsSilently) {
+    const StartupCase& c = GetParam();
+    start(QByteArray(c.file));
+    EXPECT_TRUE(takeMessages().isEmpty()) << c.what;
+    EXPECT_EQ(GradientStartColor, c.start) << c.what;
+    EXPECT_EQ(GradientEndColor, c.end) << c.what;
+    EXPECT_EQ(GradientDirection, c.direction) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, AppearanceStartup,
+    ::testing::Values(
+        StartupCase{"stored values", "[jbcolor]\r\nqishi=clRed\r\nzhongzhi=$00123456\r\nfangxian=1\r\n",
+                    clRed, 0x00123456, 1},
+        StartupCase{"texts with no colour value, direction 0x1",
+                    "[jbcolor]\r\nqishi=$junk\r\nzhongzhi=\r\nfangxian=0x1\r\n", clCream, clPurple, 1},
+        StartupCase{"direction abc", "[jbcolor]\r\nqishi=clNone\r\nfangxian=abc\r\n", clNone, clPurple, 0},
+        StartupCase{"direction -1", "[jbcolor]\r\nfangxian=-1\r\n", clCream, clPurple, -1}));
+
+// --- The settings dialog ------------------------------------------------------------------------
+
+TEST_F(Appearance, DialogIsBuiltAsDesignedAndShowsTheStartUpValues) {
+    start();
+    TForm2 dialog(form.get());
+    EXPECT_EQ(Form2, &dialog);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("设置"));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.Label1->text(), QStringLiteral("时间颜色设置"));
+    EXPECT_EQ(dialog.SpeedButton1->text(), QStringLiteral("恢复默认"));
+    EXPECT_EQ(dialog.SpeedButton8->text(), QStringLiteral("保存设置"));
+    EXPECT_EQ(dialog.SpeedButton7->text(), QStringLiteral("离开退出"));
+    EXPECT_TRUE(dialog.ComboBox1->isEditable());
+    ASSERT_EQ(dialog.ComboBox1->count(), 2);
+    EXPECT_EQ(dialog.ComboBox1->itemText(1), QStringLiteral("垂直渐变"));
+    ASSERT_EQ(dialog.ColorBox1->count(), 50);
+    EXPECT_FALSE(dialog.ColorBox1->itemIcon(0).isNull());
+    EXPECT_EQ(dialog.ColorBox1->findText(QStringLiteral("clNone")), -1);
+    EXPECT_EQ(dialog.ColorBox1->findText(QStringLiteral("clDefault")), -1);
+
+    EXPECT_EQ(dialog.ColorBox1->currentText(), QStringLiteral("clCream"));
+    EXPECT_EQ(dialog.ColorBox2->currentText(), QStringLiteral("clPurple"));
+    EXPECT_EQ(dialog.ComboBox1->currentText(), QStringLiteral("水平渐变"));
+    EXPECT_EQ(dialog.SelectedDirection(), 0);
+}
+
+TEST_F(Appearance, SaveStoresTheChoiceForTheNextStartOnly) {
+    start("[jbcolor]\r\nqishi=clBtnFace\r\nzhongzhi=clAqua\r\nfangxian=1\r\n");
+    {
+        TForm2 dialog(form.get());
+        EXPECT_EQ(dialog.ColorBox1->Selected(), clBtnFace);
+        EXPECT_EQ(dialog.ComboBox1->currentIndex(), 1);
+        dialog.ColorBox1->SetSelected(clRed);
+        dialog.ColorBox2->SetSelected(0x00A4A0A0); // clMedGray
+        dialog.ComboBox1->setCurrentIndex(0);
+        dialog.SpeedButton8->click();
+        EXPECT_EQ(takeMessages(), QStringList{Saved});
+        EXPECT_EQ(stored("qishi"), QStringLiteral("clRed"));
+        EXPECT_EQ(stored("zhongzhi"), QStringLiteral("clMedGray"));
+        EXPECT_EQ(stored("fangxian"), QStringLiteral("0"));
+        EXPECT_EQ(Form2, &dialog) << "the dialog stays";
+    }
+    EXPECT_EQ(Form2, nullptr);
+    // The running window and a dialog made again keep what start-up read.
+    EXPECT_EQ(GradientStartColor, clBtnFace);
+    EXPECT_EQ(GradientDirection, 1);
+    TForm2 again(form.get());
+    EXPECT_EQ(again.ColorBox1->currentText(), QStringLiteral("clBtnFace"));
+    EXPECT_EQ(again.ComboBox1->currentIndex(), 1);
+}
+
+TEST_F(Appearance, ValuesNoEntryHasLeaveNoSelectionAndSaveAsScrollBarAndMinusOne) {
+    for (const char* stored : {"clNone", "clDefault", "$00123456"}) {
+        SCOPED_TRACE(stored);
+        start(QByteArray("[jbcolor]\r\nqishi=") + stored + "\r\nzhongzhi=" + stored + "\r\nfangxian=7\r\n");
+        TForm2 dialog(form.get());
+        EXPECT_EQ(dialog.ColorBox1->currentIndex(), -1);
+        EXPECT_EQ(dialog.ColorBox2->currentIndex(), -1);
+        EXPECT_EQ(dialog.ColorBox1->Selected(), clScrollBar);
+        EXPECT_EQ(dialog.ComboBox1->currentIndex(), -1);
+        dialog.SpeedButton8Click();
+        EXPECT_EQ(this->stored("qishi"), QStringLiteral("clScrollBar"));
+        EXPECT_EQ(this->stored("zhongzhi"), QStringLiteral("clScrollBar"));
+        EXPECT_EQ(this->stored("fangxian"), QStringLiteral("-1"));
+        takeMessages();
+    }
+}
+
+TEST_F(Appearance, TheDirectionIsTheEntryThatTheEditableTextNames) {
+    start();
+    TForm2 dialog(form.get());
+    dialog.ComboBox1->lineEdit()->setText(QStringLiteral("垂直渐变"));
+    EXPECT_EQ(dialog.SelectedDirection(), 1);
+    dialog.ComboBox1->lineEdit()->setText(QStringLiteral("abc"));
+    EXPECT_EQ(dialog.SelectedDirection(), -1);
+    dialog.SpeedButton8Click();
+    EXPECT_EQ(stored("fangxian"), QStringLiteral("-1"));
+    EXPECT_EQ(dialog.ComboBox1->count(), 2) << "typing adds no entry";
+}
+
+TEST_F(Appearance, RestoreStoresTheDefaultsAndLeavesTheControls) {
+    start("[jbcolor]\r\nqishi=clRed\r\nzhongzhi=clLime\r\nfangxian=0\r\n");
+    TForm2 dialog(form.get());
+    dialog.SpeedButton1->click();
+    EXPECT_EQ(takeMessages(), QStringList{Restored});
+    EXPECT_EQ(stored("qishi"), QStringLiteral("clCream"));
+    EXPECT_EQ(stored("zhongzhi"), QStringLiteral("clPurple"));
+    EXPECT_EQ(stored("fangxian"), QStringLiteral("1"));
+    EXPECT_EQ(dialog.ColorBox1->currentText(), QStringLiteral("clRed"));
+    EXPECT_EQ(dialog.ComboBox1->currentIndex(), 0);
+}
+
+TEST_F(Appearance, SetColoursShowsTheDialogModallyAndDestroysItWhenClosed) {
+    start();
+    bool seenModal = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(Form2, nullptr);
+        seenModal = Form2->isVisible() && Form2->isModal() && Form2->parentWidget() == form.get();
+        Form2->SpeedButton7->click(); // 离开退出
+    });
+    form->N5->trigger();
+    EXPECT_TRUE(seenModal);
+    EXPECT_EQ(Form2, nullptr);
+    EXPECT_TRUE(form->findChildren<TForm2*>().isEmpty());
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+TEST_F(Appearance, DefaultColoursShowOnlyTheMessageAndStoreTheDefaults) {
+    start("[jbcolor]\r\nqishi=clRed\r\n");
+    bool dialogHidden = false;
+    SetMessageHookForTesting([&](MessageKind kind, const QString& text) {
+        dialogHidden = Form2 != nullptr && !Form2->isVisible();
+        messages.push_back({kind, text});
+    });
+    form->N6->trigger();
+    EXPECT_EQ(takeMessages(), QStringList{Restored});
+    EXPECT_TRUE(dialogHidden);
+    EXPECT_EQ(Form2, nullptr);
+    EXPECT_EQ(ReadBytes(file(QStringLiteral("inzuvo.ini"))),
+              QByteArray("[jbcolor]\r\nqishi=clCream\r\nzhongzhi=clPurple\r\nfangxian=1\r\n"));
+    EXPECT_EQ(GradientStartColor, clRed) << "the running window keeps its gradient";
+}
+
+TEST_F(Appearance, AFailingWriteShowsTheErrorNamingTheFileAndNoConfirmation) {
+    start();
+    const QString unwritable = folder() + QStringLiteral("gone/inzuvo.ini");
+    SaveFile = std::make_unique<IniFile>(unwritable);
+    auto onlyTheError = [&] {
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        EXPECT_TRUE(messages[0].text.contains(unwritable)) << messages[0].text.toStdString();
+        messages.clear();
+    };
+    form->N6->trigger();
+    onlyTheError();
+    EXPECT_EQ(Form2, nullptr);
+    TForm2 dialog(form.get());
+    dialog.SpeedButton8->click();
+    onlyTheError();
+    dialog.SpeedButton1->click();
+    onlyTheError();
+}
+
+TEST_F(Appearance, WithoutASavesFileTheCommandsDoNothing) {
+    start();
+    SaveFile.reset(); // as after a start-up that stopped at its first step
+    form->N6->trigger();
+    TForm2 dialog(form.get());
+    dialog.SpeedButton8->click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("inzuvo.ini"))));
+}
+
+// --- Help ---------------------------------------------------------------------------------------
+
+TEST_F(Appearance, HelpShowsTheTextWithItsCarriageReturnsAsLineBreaks) {
+    start();
+    form->SpeedButton4->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageKind::Message);
+    EXPECT_EQ(messages[0].text, HelpText()) << "the box is given the text with its CRs";
+    messages.clear();
+
+    // A real box: each CR must come out as a line break, with nothing else changed.
+    SetMessageHookForTesting({});
+    QString shown;
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    int buttons = 0;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                shown = box->text();
+                caption = box->windowTitle();
+                icon = box->icon();
+                buttons = int(box->buttons().size());
+                box->accept();
+            }
+    });
+    form->SpeedButton4->click();
+    QString expected = HelpText();
+    expected.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shown.count(QLatin1Char('\n')), 22);
+    EXPECT_FALSE(shown.contains(QLatin1Char('\r')));
+    EXPECT_EQ(caption, QStringLiteral("Kalvo"));
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+    EXPECT_EQ(buttons, 1);
+}
+
+} // namespace
