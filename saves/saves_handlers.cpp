@@ -2,6 +2,7 @@
 // writes the panel back.
 #include "app/gamestate.h"
 #include "app/mainform.h"
+#include "platform/controls.h"
 #include "platform/messagebox.h"
 #include "platform/stringgrid.h"
 #include "saves/savegames.h"

@@ -1,6 +1,7 @@
 // The save panel and the load panel, driven through their handlers, buttons and menu items.
 #include "app/gamestate.h"
 #include "app/mainform.h"
+#include "platform/controls.h"
 #include "platform/encoding.h"
 #include "platform/stringgrid.h"
 #include "saves/savegames.h"
@@ -15,6 +16,11 @@
 #include <QToolButton>
 
 #include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace kalvo {
 namespace {
@@ -118,7 +124,7 @@ class SavesPanels : public test::KalvoTest {
     }
 
     void save(const QString& name) {
-        form->N1->trigger();
+        form->N1Click();
         form->Edit1->setText(name);
         form->SpeedButton8->click();
     }
@@ -162,15 +168,16 @@ TEST_F(SavesPanels, NothingToListDisablesLoadAndDelete) {
 
 TEST_F(SavesPanels, SaveChangeAndLoadBringsTheMomentOfSavingBack) {
     QString board = FirstBoard;
-    board[CellIndex(3, 3)] = u'6';
+    board[CellIndex(3, 4)] = u'6';
     putBoard(board);
     // A prediction typed over an empty cell: a text without a committed digit.
     form->StringGrid1->SetCells(0, 1, QStringLiteral("5"));
     // A committed digit whose text was emptied: saved as empty.
-    form->StringGrid1->SetCells(3, 3, QString());
+    form->StringGrid1->SetCells(3, 4, QString());
     CurrentCol = 4;
     CurrentRow = 7;
 
+    form->PopupMenu1Popup();
     form->N1->trigger();
     EXPECT_FALSE(form->Panel1->isHidden());
     form->Edit1->setText(QStringLiteral("第一局"));
@@ -193,7 +200,7 @@ TEST_F(SavesPanels, SaveChangeAndLoadBringsTheMomentOfSavingBack) {
 
     expectLoaded(saved, Solution, Givens);
     EXPECT_EQ(CommittedCells[CellIndex(0, 1)], QStringLiteral("5"));
-    EXPECT_EQ(CommittedCells[CellIndex(3, 3)], QString());
+    EXPECT_EQ(CommittedCells[CellIndex(3, 4)], QString());
     EXPECT_TRUE(form->Panel2->isHidden());
     EXPECT_EQ(CurrentCol, 4);
     EXPECT_EQ(CurrentRow, 7);
@@ -360,7 +367,7 @@ TEST_F(SavesPanels, NewSavesAreListedLastInTheOrderFirstSaved) {
         save(name);
     // The open list is filled afresh.
     form->N3->trigger();
-    EXPECT_EQ(listed(), FixtureNames + QStringList{QStringLiteral("z"), QStringLiteral("a")});
+    EXPECT_EQ(listed(), FixtureNames + QStringList({QStringLiteral("z"), QStringLiteral("a")}));
     EXPECT_TRUE(form->ListBox1->item(0)->isSelected());
 }
 
