@@ -406,6 +406,19 @@ TEST_F(SavesPanels, DeletingTheFirstOfThreeLeavesTwoAndNoSelection) {
     EXPECT_TRUE(takeMessages().isEmpty());
 }
 
+// Another spelling of the settings section, left by a hand edit, is listed but never erased: the
+// erase would take the colour settings with it.
+TEST_F(SavesPanels, TheSettingsSectionIsNeverDeletedUnderAnotherSpelling) {
+    const QByteArray content = QByteArrayLiteral("[jbcolor]\r\nfangxian=1\r\n[JBColor]\r\nfangxian=0\r\n");
+    WriteBytes(saves(), content);
+    form->N3->trigger();
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("JBColor")});
+    form->N25->trigger();
+    EXPECT_EQ(takeMessages(), QStringList{ReservedDeleteMessage()});
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("JBColor")});
+    EXPECT_EQ(ReadBytes(saves()), content);
+}
+
 // A write that fails shows the error box and keeps the panels and the file in step.
 TEST_F(SavesPanels, FailedWritesShowTheErrorBoxAndChangeNothing) {
     WriteBytes(saves(), fixture());
