@@ -9,29 +9,40 @@
 namespace kalvo {
 
 class IniFile {
-public:
+  public:
     explicit IniFile(QString fileName);
 
     const QString& FileName() const { return fileName_; }
 
-    // Reads give the default when the file, the section or the key is missing.
+    // Section and key names are matched without regard to letter case, with blanks (space, tab) at
+    // either end dropped. Reads give the default when the file, the section or the key is missing;
+    // a value is read up to 2047 characters.
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
     // Section names in file order, as their headers spell them, within 16384 bytes of names.
     QStringList ReadSections() const;
     bool SectionExists(const QString& section) const;
 
-    // Writes throw PlatformError naming the file when it cannot be written; the file is then unchanged.
+    // Writes throw PlatformError naming the file when it cannot be written, or when the section name,
+    // the key or the value cannot be stored; the file is then unchanged. Two programs writing at once
+    // both see their writes kept.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
+    // Removes every section of that name, so a name that was listed twice does not come back.
     void EraseSection(const QString& section);
 
-private:
+  private:
     QString fileName_;
 };
 
 // Integer text as ReadInteger takes it: optional blanks and sign, decimal, or hexadecimal after "0x".
-// Gives false for anything else.
+// Gives false for anything else, and for a number outside int.
 bool ParseIniInteger(const QString& text, int& value);
+
+// Whether a section written under this name lists under the same text and is found again by it. A
+// header cannot hold "]" (it ends the name), line breaks, a zero, blanks at either end (they are
+// dropped when reading), the empty name, or characters that the file's code pages cannot encode.
+// Writes refuse names that cannot be stored at all; callers that must keep the name exactly ask first.
+bool IsStorableSectionName(const QString& name);
 
 } // namespace kalvo
