@@ -2,6 +2,7 @@
 #include "app/gamestate.h"
 #include "app/mainform.h"
 #include "engine/templatelibrary.h"
+#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/programfolder.h"
 #include "platform/resource.h"
@@ -74,10 +75,14 @@ TEST_F(MainWindow, BothWaysOutDeleteTheLibraryAndKeepTheSaves) {
         TForm1 form;
         form.show();
         ASSERT_TRUE(QFile::exists(file(QStringLiteral("zuvo.ini"))));
-        if (throughExitButton)
-            form.SpeedButton5->click();
-        else
+        if (throughExitButton) {
+            // The button must end the running message loop by itself.
+            QTimer::singleShot(0, form.SpeedButton5, &QToolButton::click);
+            EXPECT_EQ(QApplication::exec(), 0);
+            EXPECT_TRUE(form.isVisible()) << "the exit command ends the loop without closing the window";
+        } else {
             form.close();
+        }
         EXPECT_FALSE(QFile::exists(file(QStringLiteral("zuvo.ini"))));
         EXPECT_EQ(ReadBytes(file(QStringLiteral("inzuvo.ini"))), QByteArray("[a]\r\nshuju=1\r\n"));
     }
@@ -105,6 +110,8 @@ TEST_F(MainWindow, PopupMenuOffersTheGameCommandsOnlyWhileAGameIsInPlay) {
 TEST_F(MainWindow, LayoutFollowsTheDesignAndResizingMovesOnlyTheRightHandControls) {
     TForm1 form;
     form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_EQ(form.size(), QSize(619, 494));
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(QApplication::focusWidget(), form.StringGrid1) << "the board is first in tab order";
