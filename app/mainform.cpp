@@ -134,6 +134,8 @@ void TForm1::createControls() {
     auto level = [&](const char16_t* caption, int top) {
         auto* r = new QRadioButton(QString::fromUtf16(caption), this);
         r->setGeometry(520, top, 57, 17);
+        // The window's colour behind the button, as the window's controls without a colour of their own take it.
+        setColors(r, QPalette::Window, clMoneyGreen);
         r->setAutoFillBackground(true);
         AnchorRight(r, false);
         return r;
