@@ -63,6 +63,8 @@ TEST_F(Appearance, EveryPixelOfTheClientAreaHasItsBandColour) {
         start(QStringLiteral("[jbcolor]\r\nqishi=clBtnFace\r\nzhongzhi=clAqua\r\nfangxian=%1\r\n")
                   .arg(direction)
                   .toLatin1());
+        // Shown, the window has a frame, so its outer size and its client area differ.
+        form->show();
         const QImage image = paintedBackground(*form);
         const QRect outer = form->frameGeometry();
         const int n = direction == 0 ? outer.width() : outer.height();
