@@ -26,6 +26,9 @@ struct CheckCase {
     std::function<CellArray()> board;
     Verdict verdict;
 };
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CheckTest : public ::testing::TestWithParam<CheckCase> {};
 

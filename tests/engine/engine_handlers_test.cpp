@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -91,6 +92,9 @@ struct LevelButtonCase {
     int lowest; // cells emptied
     int highest;
 };
+void PrintTo(const LevelButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NewGameLevelTest : public EngineHandlersTest, public ::testing::WithParamInterface<LevelButtonCase> {};
 
@@ -147,16 +151,19 @@ QByteArray LibraryOfShortTemplates() {
 
 struct RefusalCase {
     const char* name;
-    std::function<void(test::KalvoTest&, const QString& libraryFile)> spoil;
+    std::function<void(const QString& libraryFile)> spoil;
     QString message;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NewGameRefusalTest : public EngineHandlersTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 // A refused new game leaves everything as it was: before any game, and with a game in play.
 TEST_P(NewGameRefusalTest, ShowsItsMessageAndChangesNothing) {
     const RefusalCase& c = GetParam();
-    c.spoil(*this, file(QStringLiteral("zuvo.ini")));
+    c.spoil(file(QStringLiteral("zuvo.ini")));
 
     const Snapshot fresh = snapshot();
     form->SpeedButton1Click();
@@ -181,13 +188,12 @@ TEST_P(NewGameRefusalTest, ShowsItsMessageAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Libraries, NewGameRefusalTest,
     ::testing::Values(
-        RefusalCase{"EmptyLibrary", [](auto&, const QString&) { TemplateCount = 0; }, EmptyLibrary},
-        RefusalCase{"FileDeleted", [](auto&, const QString& f) { ASSERT_TRUE(QFile::remove(f)); }, Damaged},
-        RefusalCase{"FileOverwritten",
-                    [](auto&, const QString& f) { test::WriteBytes(f, "not a library\r\n"); }, Damaged},
+        RefusalCase{"EmptyLibrary", [](const QString&) { TemplateCount = 0; }, EmptyLibrary},
+        RefusalCase{"FileDeleted", [](const QString& f) { ASSERT_TRUE(QFile::remove(f)); }, Damaged},
+        RefusalCase{"FileOverwritten", [](const QString& f) { test::WriteBytes(f, "not a library\r\n"); },
+                    Damaged},
         RefusalCase{"TemplatesTooShort",
-                    [](auto&, const QString& f) { test::WriteBytes(f, LibraryOfShortTemplates()); },
-                    Damaged}),
+                    [](const QString& f) { test::WriteBytes(f, LibraryOfShortTemplates()); }, Damaged}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(EngineHandlersTest, ReplayLeavesOnlyTheGivens) {
@@ -215,19 +221,42 @@ TEST_F(EngineHandlersTest, CustomBoardEmptiesEverythingButTheSolution) {
 
 // ---- Answer check
 
+enum class Board { NoGame, NewPuzzle, ValidGridOtherThanTheSolution, CustomBoardOfFives };
+
 struct CheckCase {
     const char* name;
-    std::function<void(EngineHandlersTest&)> prepare;
+    Board board;
     QStringList messages;
 };
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class AnswerCheckTest : public EngineHandlersTest, public ::testing::WithParamInterface<CheckCase> {
-  public:
-    using EngineHandlersTest::setGrid;
-};
+class AnswerCheckTest : public EngineHandlersTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(AnswerCheckTest, ShowsOneVerdictAndChangesNothing) {
-    GetParam().prepare(*this);
+    switch (GetParam().board) {
+    case Board::NoGame:
+        setGrid(test::BoardOf(Template1));
+        break;
+    case Board::NewPuzzle:
+        form->SpeedButton1Click();
+        break;
+    case Board::ValidGridOtherThanTheSolution: {
+        form->SpeedButton1Click();
+        // The solution turned half round is another valid grid.
+        CellArray other;
+        for (std::size_t p = 0; p < 81; ++p)
+            other[80 - p] = SolutionCells[p];
+        ASSERT_NE(other, SolutionCells);
+        setGrid(other);
+        break;
+    }
+    case Board::CustomBoardOfFives:
+        form->SpeedButton2Click();
+        setGrid(test::BoardOf(QString(81, QLatin1Char('5'))));
+        break;
+    }
     const Snapshot before = snapshot();
     form->SpeedButton7Click();
     EXPECT_EQ(takeMessages(), GetParam().messages);
@@ -236,27 +265,11 @@ TEST_P(AnswerCheckTest, ShowsOneVerdictAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, AnswerCheckTest,
-    ::testing::Values(
-        CheckCase{"NoGame", [](AnswerCheckTest& t) { t.setGrid(test::BoardOf(Template1)); }, {}},
-        CheckCase{"NewPuzzle", [](AnswerCheckTest& t) { t.form->SpeedButton1Click(); }, {Unfinished}},
-        CheckCase{"ValidGridOtherThanTheSolution",
-                  [](AnswerCheckTest& t) {
-                      t.form->SpeedButton1Click();
-                      // The solution turned half round is another valid grid.
-                      CellArray other;
-                      for (int p = 0; p < 81; ++p)
-                          other[static_cast<std::size_t>(80 - p)] =
-                              SolutionCells[static_cast<std::size_t>(p)];
-                      ASSERT_NE(other, SolutionCells);
-                      t.setGrid(other);
-                  },
-                  {Right}},
-        CheckCase{"CustomBoardOfFives",
-                  [](AnswerCheckTest& t) {
-                      t.form->SpeedButton2Click();
-                      t.setGrid(test::BoardOf(QString(81, QLatin1Char('5'))));
-                  },
-                  {Wrong}}),
+    ::testing::Values(CheckCase{"NoGame", Board::NoGame, {}},
+                      CheckCase{"NewPuzzle", Board::NewPuzzle, {Unfinished}},
+                      CheckCase{
+                          "ValidGridOtherThanTheSolution", Board::ValidGridOtherThanTheSolution, {Right}},
+                      CheckCase{"CustomBoardOfFives", Board::CustomBoardOfFives, {Wrong}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // ---- Hint

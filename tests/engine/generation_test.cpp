@@ -19,6 +19,9 @@ struct SymmetryCase {
     const char* row0;
     const char* column0;
 };
+void PrintTo(const SymmetryCase& c, std::ostream* os) {
+    *os << "symmetry " << c.symmetry;
+}
 
 class SymmetryTest : public ::testing::TestWithParam<SymmetryCase> {};
 
@@ -51,6 +54,9 @@ struct TemplateTextCase {
     QString text;
     bool usable;
 };
+void PrintTo(const TemplateTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TemplateTextTest : public ::testing::TestWithParam<TemplateTextCase> {};
 
@@ -76,6 +82,9 @@ struct LevelCase {
     int lowest;
     int highest;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelTest : public ::testing::TestWithParam<LevelCase> {};
 
