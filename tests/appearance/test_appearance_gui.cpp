@@ -133,6 +133,8 @@ TEST_F(Appearance, DialogIsBuiltAsDesignedAndShowsTheStartUpValues) {
     EXPECT_EQ(dialog.SpeedButton1->text(), QStringLiteral("恢复默认"));
     EXPECT_EQ(dialog.SpeedButton8->text(), QStringLiteral("保存设置"));
     EXPECT_EQ(dialog.SpeedButton7->text(), QStringLiteral("离开退出"));
+    for (const QToolButton* b : {dialog.SpeedButton1, dialog.SpeedButton8, dialog.SpeedButton7})
+        EXPECT_FALSE(b->icon().pixmap(16, 16).isNull()) << b->text().toStdString();
     EXPECT_TRUE(dialog.ComboBox1->isEditable());
     ASSERT_EQ(dialog.ComboBox1->count(), 2);
     EXPECT_EQ(dialog.ComboBox1->itemText(1), QStringLiteral("垂直渐变"));
