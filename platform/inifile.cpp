@@ -50,6 +50,13 @@ QString TrimBlanks(const QString& text) {
     return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
 }
 
+// A section name as lookups and writes use it: blanks at either end dropped, except in a name of
+// blanks only, which is kept whole so that it stays a name of its own.
+QString SectionName(const QString& text) {
+    const QString trimmed = TrimBlanks(text);
+    return trimmed.isEmpty() ? text : trimmed;
+}
+
 struct Span {
     qsizetype begin = 0;
     qsizetype end = 0;
@@ -93,6 +100,8 @@ void ClassifyLine(const QByteArray& data, Line& line) {
             if (*c == ']') {
                 line.kind = LineKind::Header;
                 line.name = TrimmedSpan(data, p + 1, c - d);
+                if (line.name.size() == 0)
+                    line.name = {p + 1, c - d}; // a name of blanks only keeps its blanks
                 return;
             }
         }
@@ -308,6 +317,52 @@ bool IsStorableKey(const QString& key) {
            RoundTrips(key);
 }
 
+// Sets one key in the bytes of a file: in place when the first section of that name has it, after
+// the section's last key when it does not, and in a new section at the end when there is none.
+void SetKey(QByteArray& data, const NameMatcher& sectionMatcher, const QString& sectionName,
+            const QString& keyName, const QByteArray& valueBytes) {
+    const NameMatcher keyMatcher(keyName);
+    // One pass finds the first section of that name and, in it, the key or else the line that a
+    // new key follows: the section's last key, or its header when it has none.
+    bool inSection = false;
+    std::optional<Line> anchor;
+    std::optional<Line> existing;
+    ForEachLine(data, [&](const Line& line) {
+        if (line.kind == LineKind::Header) {
+            if (inSection)
+                return false;
+            inSection = sectionMatcher.matches(data, line.name);
+            if (inSection)
+                anchor = line;
+        } else if (inSection && line.kind == LineKind::Key) {
+            if (keyMatcher.matches(data, line.name)) {
+                existing = line;
+                return false;
+            }
+            anchor = line;
+        }
+        return true;
+    });
+    if (existing) {
+        // The key keeps the spelling it has in the file.
+        const QByteArray text =
+            data.mid(existing->name.begin, existing->name.size()) + '=' + valueBytes + kLineBreak;
+        data.replace(existing->begin, existing->next - existing->begin, text);
+    } else if (anchor) {
+        // A new key follows the section's last key, ahead of the comments and blank lines that
+        // close the section and usually belong to what comes next.
+        QByteArray text = EncodeCp936(keyName) + '=' + valueBytes + kLineBreak;
+        if (anchor->next == anchor->end)
+            text.prepend(kLineBreak); // the last line of the file had no line break yet
+        data.insert(anchor->next, text);
+    } else {
+        if (!data.isEmpty() && !data.endsWith('\r') && !data.endsWith('\n'))
+            data += kLineBreak;
+        data += '[' + EncodeCp936(sectionName) + ']' + kLineBreak + EncodeCp936(keyName) + '=' + valueBytes +
+                kLineBreak;
+    }
+}
+
 } // namespace
 
 IniFile::IniFile(QString fileName) : fileName_(std::move(fileName)) {}
@@ -315,7 +370,7 @@ IniFile::IniFile(QString fileName) : fileName_(std::move(fileName)) {}
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
     const QByteArray data = ReadFileBytes(fileName_);
     const std::optional<Span> found =
-        FindValue(data, NameMatcher(TrimBlanks(section)), NameMatcher(TrimBlanks(key)));
+        FindValue(data, NameMatcher(SectionName(section)), NameMatcher(TrimBlanks(key)));
     if (!found)
         return defaultValue;
     QString value = DecodeSpan(data, Unquoted(data, *found));
@@ -352,7 +407,7 @@ QStringList IniFile::ReadSections() const {
 
 bool IniFile::SectionExists(const QString& section) const {
     const QByteArray data = ReadFileBytes(fileName_);
-    const NameMatcher matcher(TrimBlanks(section));
+    const NameMatcher matcher(SectionName(section));
     bool found = false;
     ForEachLine(data, [&](const Line& line) {
         found = line.kind == LineKind::Header && matcher.matches(data, line.name);
@@ -362,60 +417,36 @@ bool IniFile::SectionExists(const QString& section) const {
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    const QString sectionName = TrimBlanks(section);
-    const QString keyName = TrimBlanks(key);
+    WriteStrings(section, {{key, value}});
+}
+
+void IniFile::WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values) {
+    const QString sectionName = SectionName(section);
     if (!IsStorableSectionName(sectionName))
         throw PlatformError(
             QStringLiteral("无法写入文件 %1：“%2”不能用作节名。").arg(DisplayPath(fileName_), section));
-    if (!IsStorableKey(keyName))
-        throw PlatformError(
-            QStringLiteral("无法写入文件 %1：“%2”不能用作键名。").arg(DisplayPath(fileName_), key));
-    if (HasLineBreak(value))
-        throw PlatformError(QStringLiteral("无法写入文件 %1：值中不能有换行。").arg(DisplayPath(fileName_)));
-    const QByteArray valueBytes = EncodeCp936(value);
+    struct Entry {
+        QString keyName;
+        QByteArray valueBytes;
+    };
+    std::vector<Entry> entries;
+    for (const auto& [key, value] : values) {
+        const QString keyName = TrimBlanks(key);
+        if (!IsStorableKey(keyName))
+            throw PlatformError(
+                QStringLiteral("无法写入文件 %1：“%2”不能用作键名。").arg(DisplayPath(fileName_), key));
+        if (HasLineBreak(value))
+            throw PlatformError(
+                QStringLiteral("无法写入文件 %1：值中不能有换行。").arg(DisplayPath(fileName_)));
+        entries.push_back({keyName, EncodeCp936(value)});
+    }
+    if (entries.empty())
+        return;
     const NameMatcher sectionMatcher(sectionName);
-    const NameMatcher keyMatcher(keyName);
 
     UpdateFile(fileName_, [&](QByteArray& data) {
-        // One pass finds the first section of that name and, in it, the key or else the line that a
-        // new key follows: the section's last key, or its header when it has none.
-        bool inSection = false;
-        std::optional<Line> anchor;
-        std::optional<Line> existing;
-        ForEachLine(data, [&](const Line& line) {
-            if (line.kind == LineKind::Header) {
-                if (inSection)
-                    return false;
-                inSection = sectionMatcher.matches(data, line.name);
-                if (inSection)
-                    anchor = line;
-            } else if (inSection && line.kind == LineKind::Key) {
-                if (keyMatcher.matches(data, line.name)) {
-                    existing = line;
-                    return false;
-                }
-                anchor = line;
-            }
-            return true;
-        });
-        if (existing) {
-            // The key keeps the spelling it has in the file.
-            const QByteArray text =
-                data.mid(existing->name.begin, existing->name.size()) + '=' + valueBytes + kLineBreak;
-            data.replace(existing->begin, existing->next - existing->begin, text);
-        } else if (anchor) {
-            // A new key follows the section's last key, ahead of the comments and blank lines that
-            // close the section and usually belong to what comes next.
-            QByteArray text = EncodeCp936(keyName) + '=' + valueBytes + kLineBreak;
-            if (anchor->next == anchor->end)
-                text.prepend(kLineBreak); // the last line of the file had no line break yet
-            data.insert(anchor->next, text);
-        } else {
-            if (!data.isEmpty() && !data.endsWith('\r') && !data.endsWith('\n'))
-                data += kLineBreak;
-            data += '[' + EncodeCp936(sectionName) + ']' + kLineBreak + EncodeCp936(keyName) + '=' +
-                    valueBytes + kLineBreak;
-        }
+        for (const Entry& entry : entries)
+            SetKey(data, sectionMatcher, sectionName, entry.keyName, entry.valueBytes);
         return true;
     });
 }
@@ -425,7 +456,7 @@ void IniFile::WriteInteger(const QString& section, const QString& key, int value
 }
 
 void IniFile::EraseSection(const QString& section) {
-    const NameMatcher sectionMatcher(TrimBlanks(section));
+    const NameMatcher sectionMatcher(SectionName(section));
     UpdateFile(fileName_, [&](QByteArray& data) {
         // A section runs from its header to the next header or the end of the file.
         std::vector<Span> erased;
@@ -492,7 +523,7 @@ bool ParseIniInteger(const QString& text, int& value) {
 }
 
 bool IsStorableSectionName(const QString& name) {
-    if (name.isEmpty() || IsBlank(name.front()) || IsBlank(name.back()))
+    if (name.isEmpty() || SectionName(name) != name)
         return false;
     if (name.contains(QLatin1Char(']')) || name.contains(QChar(0)) || HasLineBreak(name))
         return false;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace kalvo {
 
 class IniFile {
@@ -15,8 +17,8 @@ class IniFile {
     const QString& FileName() const { return fileName_; }
 
     // Section and key names are matched without regard to letter case, with blanks (space, tab) at
-    // either end dropped. Reads give the default when the file, the section or the key is missing;
-    // a value is read up to 2047 characters.
+    // either end dropped; a section name of blanks only is kept whole. Reads give the default when
+    // the file, the section or the key is missing; a value is read up to 2047 characters.
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
     // Section names in file order, as their headers spell them, within 16384 bytes of names.
@@ -27,6 +29,9 @@ class IniFile {
     // the key or the value cannot be stored; the file is then unchanged. Two programs writing at once
     // both see their writes kept.
     void WriteString(const QString& section, const QString& key, const QString& value);
+    // Writes several keys of one section, in order, as one replacement of the file: a reader or a
+    // failure sees all of them or none.
+    void WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values);
     void WriteInteger(const QString& section, const QString& key, int value);
     // Removes every section of that name, so a name that was listed twice does not come back.
     void EraseSection(const QString& section);
@@ -40,8 +45,9 @@ class IniFile {
 bool ParseIniInteger(const QString& text, int& value);
 
 // Whether a section written under this name lists under the same text and is found again by it. A
-// header cannot hold "]" (it ends the name), line breaks, a zero, blanks at either end (they are
-// dropped when reading), the empty name, or characters that the file's code pages cannot encode.
+// header cannot hold "]" (it ends the name), line breaks, a zero, blanks at either end of a name that
+// has other characters (they are dropped when reading), the empty name, or characters that the
+// file's code pages cannot encode. A name of blanks only is kept whole, so it is storable.
 // Writes refuse names that cannot be stored at all; callers that must keep the name exactly ask first.
 bool IsStorableSectionName(const QString& name);
 

@@ -282,6 +282,11 @@ std::vector<IniCase> IniCases() {
          {Read("s", "k", "1"), Outside(Crlf("[s]\nk=2\n[t]\n")), Read("s", "k", "2"), List({"s", "t"}),
           Write("t", "j", "3")},
          File(Crlf("[s]\nk=2\n[t]\nj=3\n"))},
+        {"BlanksOnlySectionNamesKeptWhole",
+         File(Crlf("[ ]\nk=1\n[   ]\nk=3\n")),
+         {List({" ", "   "}), Read(" ", "k", "1"), Read("   ", "k", "3"), Exists("  ", false),
+          Write("  ", "k", "2"), List({" ", "   ", "  "}), Erase(" "), List({"   ", "  "})},
+         File(Crlf("[   ]\nk=3\n[  ]\nk=2\n"))},
         {"IntegersReadWithHexPrefixWrittenInDecimal",
          File(Crlf("[s]\na=0x1F\nb= -5 \nc=abc\nd=\ne=0x\nf=0X10\n")),
          {ReadInt("s", "a", 31), ReadInt("s", "b", -5), ReadInt("s", "c", 99), ReadInt("s", "d", 99),
@@ -394,7 +399,8 @@ TEST(ParseIniInteger, AcceptsDecimalAndHexWithinInt) {
 }
 
 // A name is storable exactly when it comes back from the file unchanged; the others are refused
-// by writes, or, when only blanks at the ends are in the way, stored under the trimmed name.
+// by writes, or, when only blanks at the ends of other characters are in the way, stored under the
+// trimmed name.
 TEST(IsStorableSectionName, MatchesWhatTheFileGivesBack) {
     struct Case {
         QString name;
@@ -410,7 +416,8 @@ TEST(IsStorableSectionName, MatchesWhatTheFileGivesBack) {
         {"", false},
         {" a", false},
         {"a\t", false},
-        {"   ", false},
+        {"   ", true},
+        {"\t ", true},
         {"a]b", false},
         {"a\r\nb", false},
         {QString(QChar(0xD800)), false},
@@ -425,10 +432,10 @@ TEST(IsStorableSectionName, MatchesWhatTheFileGivesBack) {
         EXPECT_EQ(IsStorableSectionName(c.name), c.storable);
         QFile::remove(path);
         IniFile ini(path);
-        const QString trimmed = c.name.trimmed();
-        if (IsStorableSectionName(trimmed)) {
+        const QString stored = IsStorableSectionName(c.name) ? c.name : c.name.trimmed();
+        if (IsStorableSectionName(stored)) {
             ini.WriteString(c.name, QStringLiteral("k"), QStringLiteral("v"));
-            EXPECT_EQ(ini.ReadSections(), QStringList{trimmed});
+            EXPECT_EQ(ini.ReadSections(), QStringList{stored});
             EXPECT_EQ(ini.ReadString(c.name, QStringLiteral("k"), kDefault), QStringLiteral("v"));
         } else {
             EXPECT_THROW(ini.WriteString(c.name, QStringLiteral("k"), QStringLiteral("v")), PlatformError);
@@ -451,6 +458,23 @@ TEST(IniWrite, RefusesKeysAndValuesThatWouldBreakTheFile) {
     EXPECT_THROW(ini.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("1\r[x]")),
                  PlatformError);
     EXPECT_EQ(FileBytes(path), Crlf("[s]\nk=1\n"));
+}
+
+// Several keys of one section in one replacement: placed as single writes would place them, or,
+// when one of them cannot be stored, none of them.
+TEST(IniWrite, SeveralKeysAtOnceAllOrNone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("inzuvo.ini"));
+    PutFileBytes(path, Crlf(";c\n[t]\nx=0\n"));
+    IniFile ini(path);
+    ini.WriteStrings(QStringLiteral("s"), {{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    EXPECT_EQ(FileBytes(path), Crlf(";c\n[t]\nx=0\n[s]\na=1\nb=2\nc=3\n"));
+    ini.WriteStrings(QStringLiteral("S"), {{"B", "9"}, {"d", "4"}});
+    EXPECT_EQ(FileBytes(path), Crlf(";c\n[t]\nx=0\n[s]\na=1\nb=9\nc=3\nd=4\n"));
+    EXPECT_THROW(ini.WriteStrings(QStringLiteral("s"), {{"a", "5"}, {"=", "6"}}), PlatformError);
+    EXPECT_THROW(ini.WriteStrings(QStringLiteral("s"), {{"a", "5"}, {"b", "6\n"}}), PlatformError);
+    EXPECT_EQ(FileBytes(path), Crlf(";c\n[t]\nx=0\n[s]\na=1\nb=9\nc=3\nd=4\n"));
 }
 
 TEST(IniWrite, IntoMissingFolderFailsNamingTheFile) {
