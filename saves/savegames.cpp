@@ -41,9 +41,10 @@ SaveOutcome SaveGame(IniFile& file, const QString& name, const SaveTexts& texts)
     // A new section goes to the end of the file, so it must still fit into the listing to be loadable.
     if (!file.SectionExists(name) && !FitsInSectionList(file.ReadSections(), name))
         return SaveOutcome::ListFull;
-    file.WriteString(name, BoardKey(), texts.board);
-    file.WriteString(name, SolutionKey(), texts.solution);
-    file.WriteString(name, GivensKey(), texts.givens);
+    // One replacement of the file for all three keys: a save that fails half way would otherwise
+    // leave a new board beside the old givens, a mix that the load check cannot tell from a save.
+    file.WriteStrings(
+        name, {{BoardKey(), texts.board}, {SolutionKey(), texts.solution}, {GivensKey(), texts.givens}});
     return SaveOutcome::Saved;
 }
 

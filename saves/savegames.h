@@ -38,9 +38,10 @@ SaveOutcome CheckSaveName(const QString& name);
 // Whether a new section of that name still fits into the listing after the sections listed now.
 bool FitsInSectionList(const QStringList& sections, const QString& name);
 
-// Writes "shuju", "bcdaan" and "bcmonban" in that order under the name, replacing a save of the same
-// name in any letter case, unless the save could not be listed and loaded back: then nothing is
-// written and the outcome says why. Throws PlatformError when the file cannot be written.
+// Writes "shuju", "bcdaan" and "bcmonban" in that order under the name, all three in one replacement
+// of the file, replacing a save of the same name in any letter case, unless the save could not be
+// listed and loaded back: then nothing is written and the outcome says why. Throws PlatformError
+// when the file cannot be written; the file is then as it was.
 SaveOutcome SaveGame(IniFile& file, const QString& name, const SaveTexts& texts);
 // The message that tells the player why a save was refused; empty for Saved.
 QString SaveRefusalMessage(SaveOutcome outcome);
