@@ -25,7 +25,8 @@ const std::vector<Mapping>& mappings() {
 } // namespace
 
 QString SubstituteFamily(const QString& family) {
-    const QStringList installed = QFontDatabase::families();
+    // Listing the installed faces is costly; it is done once, the first time a font is made.
+    static const QStringList installed = QFontDatabase::families();
     if (installed.contains(family))
         return family;
     for (const Mapping& m : mappings()) {
@@ -49,8 +50,9 @@ void InstallFontSubstitutes() {
 
 QFont DesignFont(const QString& family, int pixelHeight, bool bold, bool italic) {
     QFont font;
-    // The design name first, for whoever reads the font back; the installed face does the drawing.
-    font.setFamilies({family, SubstituteFamily(family)});
+    // The installed face by its own name: asking for the design name first would send every font
+    // load through the fallback search before the substitute is found.
+    font.setFamily(SubstituteFamily(family));
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     font.setItalic(italic);
