@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 
@@ -75,17 +76,23 @@ const QPixmap& square(DigitStyle style, int digit, qreal dpr) {
 } // namespace
 
 void DrawBoxLines(QPainter& canvas) {
-    canvas.setPen(QPen(BoxLineColor, 3, Qt::SolidLine, Qt::FlatCap));
-    canvas.drawLine(0, 153, 460, 153);
-    canvas.drawLine(0, 306, 460, 306);
-    canvas.drawLine(153, 0, 153, 460);
-    canvas.drawLine(306, 0, 306, 460);
+    // A 3-pixel pen along x or y = 153 covers the pixels 152 to 154. Filled as rectangles, the lines
+    // cover exactly those pixels at every device pixel ratio, where a stroked line would be placed
+    // by the ratio's own rounding.
+    for (const int at : {153, 306}) {
+        canvas.fillRect(0, at - 1, 461, 3, BoxLineColor);
+        canvas.fillRect(at - 1, 0, 3, 461, BoxLineColor);
+    }
 }
 
 void DrawDigitPicture(QPainter& canvas, DigitStyle style, int digit, const QPoint& topLeft) {
     if (digit < 1 || digit > 9)
         return;
-    const qreal dpr = canvas.device() ? canvas.device()->devicePixelRatio() : 1.0;
+    // The device the pixels land on: a widget painted into an image (a grab, a render) paints there
+    // through a redirection, and the widget's own ratio would be the wrong one.
+    const QPaintEngine* engine = canvas.paintEngine();
+    const QPaintDevice* device = engine && engine->paintDevice() ? engine->paintDevice() : canvas.device();
+    const qreal dpr = device ? device->devicePixelRatio() : 1.0;
     canvas.drawPixmap(topLeft, square(style, digit, dpr));
 }
 

@@ -20,7 +20,8 @@ enum class DigitStyle { Classic, Sky };
 // the same under every Qt style.
 inline const QColor BoxLineColor{0x69, 0x69, 0x69};
 
-// The four 3-pixel box lines, at the same grid coordinates whichever cell is being drawn.
+// The four 3-pixel box lines from (0, 153) to (460, 153), (0, 306) to (460, 306), (153, 0) to
+// (153, 460) and (306, 0) to (306, 460): the same grid coordinates whichever cell is being drawn.
 void DrawBoxLines(QPainter& canvas);
 
 // Digit 1..9 of a style as a white 50x50 square with the picture over it, its top left corner at

@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -158,13 +157,15 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
     for (int i = 0; i < rowCount_; ++i)
         painter.fillRect(0, i * step + cellSize_, width(), GridLineWidth, line);
     const bool active = IsActiveControl();
+    painter.setFont(font());
+    const int ascent = painter.fontMetrics().ascent();
     for (int row = 0; row < rowCount_; ++row)
         for (int col = 0; col < colCount_; ++col)
             if (CellRect(col, row).intersects(area))
-                paintCell(painter, col, row, active);
+                paintCell(painter, col, row, active, ascent);
 }
 
-void TStringGrid::paintCell(QPainter& painter, int col, int row, bool active) {
+void TStringGrid::paintCell(QPainter& painter, int col, int row, bool active, int ascent) {
     const QRect rect = CellRect(col, row);
     const bool current = col == col_ && row == row_;
     GridDrawState state;
@@ -181,10 +182,8 @@ void TStringGrid::paintCell(QPainter& painter, int col, int row, bool active) {
     if (!text.isEmpty()) {
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
-        painter.setFont(font());
         painter.setPen(highlighted ? pal.color(QPalette::Active, QPalette::HighlightedText) : fontColor_);
         // The text's top left corner at two pixels in from the cell's.
-        const int ascent = QFontMetrics(font()).ascent();
         painter.drawText(QPoint(rect.left() + 2, rect.top() + 2 + ascent), text);
         painter.restore();
     }

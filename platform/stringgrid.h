@@ -87,7 +87,7 @@ class TStringGrid : public QWidget {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
-    void paintCell(QPainter& painter, int col, int row, bool active);
+    void paintCell(QPainter& painter, int col, int row, bool active, int ascent);
     void updateCell(int col, int row);
     void updateBlock(const QRect& cells);
     void notifyFocus();

@@ -1,0 +1,534 @@
+// The board: keys and their releases, prediction mode, selection, what is painted and when, and
+// what screen readers hear.
+#include "app/gamestate.h"
+#include "app/mainform.h"
+#include "board/boardview.h"
+#include "platform/stringgrid.h"
+#include "support/testenv.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+
+using namespace kalvo;
+using kalvo::test::KalvoTest;
+
+namespace {
+
+std::size_t idx(int col, int row) {
+    return std::size_t(CellIndex(col, row));
+}
+
+const QColor Cream(0xFF, 0xFB, 0xF0);
+const QColor Green(0x00, 0x80, 0x00);
+const QColor Red(0xFF, 0x00, 0x00);
+
+// Records the area of every paint the grid receives.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QWidget* w) { w->installEventFilter(this); }
+    std::vector<QRegion> paints;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            paints.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+};
+
+class Board : public KalvoTest {
+  protected:
+    void SetUp() override {
+        KalvoTest::SetUp();
+        form = std::make_unique<TForm1>();
+        grid = form->StringGrid1;
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        grid->setFocus();
+        ASSERT_TRUE(grid->hasFocus());
+    }
+    void TearDown() override {
+        form.reset();
+        KalvoTest::TearDown();
+    }
+
+    // A game without the engine: the given digits in all three layers, the board in play.
+    void startGame(std::initializer_list<std::tuple<int, int, const char*>> givens = {}) {
+        for (auto [col, row, digit] : givens) {
+            GivenCells[idx(col, row)] = CommittedCells[idx(col, row)] = QString::fromLatin1(digit);
+            grid->SetCells(col, row, QString::fromLatin1(digit));
+        }
+        GameActive = true;
+    }
+    // A cell with its text and committed digit, as entry leaves them.
+    void setCell(int col, int row, const QString& text, const QString& committed) {
+        grid->SetCells(col, row, text);
+        CommittedCells[idx(col, row)] = committed;
+    }
+    QString text(int col, int row) const { return grid->Cells(col, row); }
+    QString committed(int col, int row) const { return CommittedCells[idx(col, row)]; }
+    QPoint centre(int col, int row) const { return grid->CellRect(col, row).center(); }
+    void click(int col, int row) { QTest::mouseClick(grid, Qt::LeftButton, {}, centre(col, row)); }
+
+    // What the screen shows of the grid now: pending repaints served, then the window's pixels read
+    // back, so a repaint that was never requested does not show.
+    QImage onScreen() {
+        QApplication::processEvents();
+        const QPoint at = grid->mapTo(form.get(), QPoint(0, 0));
+        return form->screen()
+            ->grabWindow(form->winId(), at.x(), at.y(), grid->width(), grid->height())
+            .toImage();
+    }
+    // A digit's picture as the board draws it: a white square with the picture over it.
+    static QImage square(DigitStyle style, int digit) {
+        QImage img(50, 50, QImage::Format_RGB32);
+        QPainter p(&img);
+        DrawDigitPicture(p, style, digit, QPoint(0, 0));
+        return img;
+    }
+    static QImage cellOf(const QImage& board, const QRect& rect) {
+        return board.copy(rect).convertToFormat(QImage::Format_RGB32);
+    }
+
+    std::unique_ptr<TForm1> form;
+    TStringGrid* grid = nullptr;
+};
+
+// Names each case of a table after its name field.
+struct ByName {
+    template <class T> std::string operator()(const ::testing::TestParamInfo<T>& p) const {
+        return p.param.name;
+    }
+};
+
+// ---- Keys ---------------------------------------------------------------------------------------
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    bool game;
+    bool given;
+    const char* textBefore;
+    const char* committedBefore;
+    const char* textAfter;
+    const char* committedAfter;
+};
+
+class Keys : public Board, public ::testing::WithParamInterface<KeyCase> {};
+
+// Each key is pressed and released on cell (4, 4): the press decides the text, the release commits.
+TEST_P(Keys, PressSetsTheTextAndReleaseCommitsIt) {
+    const KeyCase& c = GetParam();
+    if (c.game)
+        startGame();
+    if (c.given)
+        GivenCells[idx(4, 4)] = QString::fromLatin1(c.committedBefore);
+    setCell(4, 4, QString::fromLatin1(c.textBefore), QString::fromLatin1(c.committedBefore));
+    click(4, 4);
+    QTest::keyClick(grid, c.key);
+    EXPECT_EQ(text(4, 4), QString::fromLatin1(c.textAfter));
+    EXPECT_EQ(committed(4, 4), QString::fromLatin1(c.committedAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, Keys,
+    ::testing::Values(KeyCase{"DigitOnEmpty", Qt::Key_7, true, false, "", "", "7", "7"},
+                      KeyCase{"DigitOverCommitted", Qt::Key_3, true, false, "5", "5", "3", "3"},
+                      KeyCase{"Zero", Qt::Key_0, true, false, "5", "5", "", "5"},
+                      KeyCase{"Letter", Qt::Key_A, true, false, "5", "5", "", "5"},
+                      KeyCase{"Space", Qt::Key_Space, true, false, "5", "5", "", "5"},
+                      KeyCase{"Backspace", Qt::Key_Backspace, true, false, "5", "5", "", "5"},
+                      KeyCase{"Enter", Qt::Key_Return, true, false, "5", "5", "", "5"},
+                      KeyCase{"Esc", Qt::Key_Escape, true, false, "5", "5", "", "5"},
+                      // Keys that type nothing leave the text, and their release commits it.
+                      KeyCase{"Delete", Qt::Key_Delete, true, false, "7", "5", "7", "7"},
+                      KeyCase{"Shift", Qt::Key_Shift, true, false, "7", "5", "7", "7"},
+                      KeyCase{"F2", Qt::Key_F2, true, false, "7", "5", "7", "7"},
+                      // The arrow moves on before its release, which commits the cell it reached.
+                      KeyCase{"Left", Qt::Key_Left, true, false, "7", "5", "7", "5"},
+                      KeyCase{"GivenLocked", Qt::Key_3, true, true, "5", "5", "5", "5"},
+                      KeyCase{"GivenLockedLetter", Qt::Key_A, true, true, "5", "5", "5", "5"},
+                      KeyCase{"BeforeAnyGame", Qt::Key_7, false, false, "", "", "", ""}),
+    ByName());
+
+TEST_F(Board, TheReleaseCommitsWhicheverCellIsCurrentThen) {
+    startGame();
+    // The mouse moves the selection while the digit is held: the cell now current is committed.
+    setCell(2, 2, QStringLiteral("4"), QString());
+    click(1, 1);
+    QTest::keyPress(grid, Qt::Key_7);
+    click(2, 2);
+    EXPECT_EQ(CurrentCol, 2);
+    EXPECT_EQ(CurrentRow, 2);
+    QTest::keyRelease(grid, Qt::Key_7);
+    EXPECT_EQ(text(1, 1), QStringLiteral("7"));
+    EXPECT_EQ(committed(1, 1), QString());
+    EXPECT_EQ(committed(2, 2), QStringLiteral("4"));
+
+    // A digit left by prediction mode is committed by the release of the arrow that reaches it.
+    form->N9->trigger();
+    click(5, 5);
+    QTest::keyClick(grid, Qt::Key_8);
+    form->N9->trigger();
+    EXPECT_EQ(committed(5, 5), QString());
+    click(4, 5);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(committed(5, 5), QStringLiteral("8"));
+}
+
+TEST_F(Board, AHeldDigitSetsItsTextOnEveryRepeatAndCommitsOnceAtTheRealRelease) {
+    startGame();
+    setCell(3, 3, QStringLiteral("2"), QStringLiteral("2"));
+    click(3, 3);
+    auto send = [&](QEvent::Type type, bool autoRepeat) {
+        QKeyEvent e(type, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"), autoRepeat);
+        QApplication::sendEvent(grid, &e);
+    };
+    send(QEvent::KeyPress, false);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        // Emptied behind the key's back: each repeated press types the digit again.
+        grid->SetCells(3, 3, QString());
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+        EXPECT_EQ(text(3, 3), QStringLiteral("6"));
+        EXPECT_EQ(committed(3, 3), QStringLiteral("2")) << "repeat " << repeat;
+    }
+    send(QEvent::KeyRelease, false);
+    EXPECT_EQ(committed(3, 3), QStringLiteral("6"));
+}
+
+// ---- Prediction mode ----------------------------------------------------------------------------
+
+struct PredictionCase {
+    const char* name;
+    bool startOn;
+    QAction* TForm1::*command;
+    // Cells (1,0) committed 5 and typed over with 4 in prediction mode, (2,0) typed 3 in prediction
+    // mode, (3,0) committed 7 and emptied in normal mode, (0,0) given 9.
+    const char* texts;     // of (0,0), (1,0), (2,0), (3,0); '.' for empty
+    const char* committed; // the same cells
+};
+
+class Prediction : public Board, public ::testing::WithParamInterface<PredictionCase> {};
+
+QString cellText(char c) {
+    return c == '.' ? QString() : QString(QLatin1Char(c));
+}
+
+TEST_P(Prediction, Transitions) {
+    const PredictionCase& c = GetParam();
+    startGame({{0, 0, "9"}});
+    setCell(1, 0, QStringLiteral("5"), QStringLiteral("5"));
+    setCell(3, 0, QString(), QStringLiteral("7"));
+    if (c.startOn) {
+        form->N9->trigger();
+        click(1, 0);
+        QTest::keyClick(grid, Qt::Key_4);
+        click(2, 0);
+        QTest::keyClick(grid, Qt::Key_3);
+        click(0, 0);
+        QTest::keyClick(grid, Qt::Key_1);
+    }
+    (form.get()->*c.command)->trigger();
+
+    const bool on = !c.startOn;
+    EXPECT_EQ(form->N9->isChecked(), on);
+    EXPECT_EQ(form->N11->isEnabled(), on);
+    EXPECT_EQ(form->N12->isEnabled(), on);
+    EXPECT_EQ(grid->FontColor(), on ? Red : Green);
+    for (int col = 0; col < 4; ++col) {
+        SCOPED_TRACE(col);
+        EXPECT_EQ(text(col, 0), cellText(c.texts[col]));
+        EXPECT_EQ(committed(col, 0), cellText(c.committed[col]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, Prediction,
+    ::testing::Values(PredictionCase{"OnWithN9", false, &TForm1::N9, "95..", "95.7"},
+                      PredictionCase{"OffWithN9KeepsTheTentativeTexts", true, &TForm1::N9, "943.", "95.7"},
+                      PredictionCase{"DiscardWithN11", true, &TForm1::N11, "95.7", "95.7"},
+                      PredictionCase{"ApplyWithN12", true, &TForm1::N12, "943.", "943."}),
+    ByName());
+
+TEST_F(Board, TentativeDigitsAreNotCommittedUntilApplied) {
+    startGame();
+    form->N9->trigger();
+    click(6, 6);
+    QTest::keyClick(grid, Qt::Key_2);
+    EXPECT_EQ(text(6, 6), QStringLiteral("2"));
+    EXPECT_EQ(committed(6, 6), QString());
+}
+
+TEST_F(Board, ClearingTheCurrentCell) {
+    startGame({{0, 0, "9"}});
+    setCell(1, 0, QString(), QStringLiteral("5"));
+    click(0, 0);
+    form->PopupMenu1Popup(); // the menu offers the command once a game is in play
+    form->N20->trigger();
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("当前框中数字不能清除，其属于固定模板数字！")});
+    EXPECT_EQ(text(0, 0), QStringLiteral("9"));
+    EXPECT_EQ(committed(0, 0), QStringLiteral("9"));
+
+    // Both layers go, whatever the text was.
+    click(1, 0);
+    form->N20->trigger();
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(text(1, 0), QString());
+    EXPECT_EQ(committed(1, 0), QString());
+}
+
+// ---- Selection ----------------------------------------------------------------------------------
+
+struct MoveCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int col, row; // from (4, 4)
+};
+
+class Moves : public Board, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(Moves, MovementKeysMoveTheCurrentCellThroughTheSelectHandler) {
+    const MoveCase& c = GetParam();
+    click(4, 4);
+    CurrentCol = CurrentRow = -1; // only the handler sets them
+    QTest::keyClick(grid, c.key, c.mods);
+    EXPECT_EQ(CurrentCol, c.col);
+    EXPECT_EQ(CurrentRow, c.row);
+    EXPECT_EQ(grid->Col(), c.col);
+    EXPECT_EQ(grid->Row(), c.row);
+    EXPECT_EQ(grid->Selection(), QRect(QPoint(c.col, c.row), QSize(1, 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, Moves,
+    ::testing::Values(MoveCase{"Left", Qt::Key_Left, {}, 3, 4}, MoveCase{"Right", Qt::Key_Right, {}, 5, 4},
+                      MoveCase{"Up", Qt::Key_Up, {}, 4, 3}, MoveCase{"Down", Qt::Key_Down, {}, 4, 5},
+                      MoveCase{"Home", Qt::Key_Home, {}, 0, 4}, MoveCase{"End", Qt::Key_End, {}, 8, 4},
+                      MoveCase{"PageUp", Qt::Key_PageUp, {}, 4, 0},
+                      MoveCase{"PageDown", Qt::Key_PageDown, {}, 4, 8},
+                      MoveCase{"CtrlHome", Qt::Key_Home, Qt::ControlModifier, 0, 0},
+                      MoveCase{"CtrlEnd", Qt::Key_End, Qt::ControlModifier, 8, 8}),
+    ByName());
+
+TEST_F(Board, BlocksAreHighlightedByDraggingOrByShiftWithAnArrow) {
+    click(2, 2);
+    // Dragging stretches the block; the pressed cell stays current and the handler is not called.
+    QTest::mousePress(grid, Qt::LeftButton, {}, centre(2, 2));
+    CurrentCol = CurrentRow = -1;
+    QTest::mouseMove(grid, centre(3, 3));
+    QTest::mouseMove(grid, centre(4, 3));
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, centre(4, 3));
+    EXPECT_EQ(grid->Selection(), QRect(QPoint(2, 2), QPoint(4, 3)));
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(CurrentCol, -1);
+
+    // Shift with an arrow moves the current cell, as every arrow does, and leaves the block's
+    // other corner where it was.
+    click(6, 6);
+    QTest::keyClick(grid, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(grid->Selection(), QRect(QPoint(5, 5), QPoint(6, 6)));
+    EXPECT_EQ(CurrentCol, 5);
+    EXPECT_EQ(CurrentRow, 5);
+}
+
+// ---- Drawing ------------------------------------------------------------------------------------
+
+TEST_F(Board, BoxLinesPicturesAndTexts) {
+    startGame();
+    setCell(1, 1, QStringLiteral("7"), QStringLiteral("5")); // the picture hides the text
+    setCell(4, 1, QStringLiteral("8"), QString());
+    click(8, 8);
+    const QImage board = onScreen();
+    const QColor line = BoxLineColor;
+    for (const int at : {153, 306}) {
+        SCOPED_TRACE(at);
+        for (const int offset : {-1, 0, 1}) {
+            EXPECT_EQ(board.pixelColor(75, at + offset), line);
+            EXPECT_EQ(board.pixelColor(at + offset, 75), line);
+        }
+        EXPECT_NE(board.pixelColor(75, at - 2), line);
+        EXPECT_NE(board.pixelColor(75, at + 2), line);
+    }
+    EXPECT_EQ(board.pixelColor(50, 10), QColor(0xC0, 0xC0, 0xC0)) << "the thin line after column 0";
+    EXPECT_EQ(cellOf(board, grid->CellRect(1, 1)), square(DigitStyle::Classic, 5));
+    // The text's cell: cream with green glyphs, drawn from two pixels in.
+    const QImage textCell = cellOf(board, grid->CellRect(4, 1));
+    EXPECT_EQ(textCell.pixelColor(0, 0), Cream);
+    bool green = false;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x)
+            green |= textCell.pixelColor(x, y) == Green;
+    EXPECT_TRUE(green);
+}
+
+TEST_F(Board, TheHighlightFillsTheBlockExceptPicturesAndTheFocusedCell) {
+    startGame();
+    setCell(4, 1, QStringLiteral("5"), QStringLiteral("5"));
+    click(2, 1);
+    QTest::mousePress(grid, Qt::LeftButton, {}, centre(2, 1));
+    QTest::mouseMove(grid, centre(4, 2));
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, centre(4, 2));
+    const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+    auto inside = [&](const QImage& board, int col, int row) {
+        return board.pixelColor(grid->CellRect(col, row).topLeft() + QPoint(5, 5));
+    };
+    QImage board = onScreen();
+    EXPECT_EQ(inside(board, 2, 1), Cream) << "the current cell of the active grid";
+    bool focusRect = false;
+    for (int x = 0; x < 4; ++x)
+        focusRect |= board.pixelColor(grid->CellRect(2, 1).topLeft() + QPoint(x, 0)) != Cream;
+    EXPECT_TRUE(focusRect) << "the dotted focus rectangle";
+    EXPECT_EQ(cellOf(board, grid->CellRect(4, 1)), square(DigitStyle::Classic, 5));
+    for (auto [col, row] : {std::pair{3, 1}, {2, 2}, {3, 2}, {4, 2}})
+        EXPECT_EQ(inside(board, col, row), highlight) << col << "," << row;
+    EXPECT_EQ(inside(board, 5, 1), Cream);
+
+    // Another control of the window active: the current cell joins the highlight.
+    form->RadioButton2->setFocus();
+    board = onScreen();
+    EXPECT_EQ(inside(board, 2, 1), highlight);
+    EXPECT_EQ(board.pixelColor(grid->CellRect(2, 1).topLeft()), highlight);
+}
+
+TEST_F(Board, AStyleSwitchShowsOnlyWhereCellsAreRepainted) {
+    startGame();
+    setCell(1, 1, QStringLiteral("5"), QStringLiteral("5"));
+    setCell(7, 7, QStringLiteral("3"), QStringLiteral("3"));
+    click(0, 0);
+    const QImage before = onScreen();
+    ASSERT_EQ(cellOf(before, grid->CellRect(1, 1)), square(DigitStyle::Classic, 5));
+
+    form->N15->trigger();
+    EXPECT_TRUE(form->N15->isChecked());
+    EXPECT_FALSE(form->N16->isChecked());
+    EXPECT_EQ(onScreen(), before) << "the switch repaints nothing";
+
+    // A cell whose text is set again is repainted, and only it takes the new style.
+    grid->SetCells(1, 1, QStringLiteral("5"));
+    QImage board = onScreen();
+    EXPECT_EQ(cellOf(board, grid->CellRect(1, 1)), square(DigitStyle::Sky, 5));
+    EXPECT_EQ(cellOf(board, grid->CellRect(7, 7)), square(DigitStyle::Classic, 3));
+
+    grid->Refresh();
+    EXPECT_EQ(cellOf(onScreen(), grid->CellRect(7, 7)), square(DigitStyle::Sky, 3));
+
+    // A click on the checked item moves the mark to the other one.
+    form->N15->trigger();
+    EXPECT_TRUE(form->N16->isChecked());
+    EXPECT_FALSE(form->N15->isChecked());
+    form->N16->trigger();
+    EXPECT_FALSE(form->N16->isChecked());
+    EXPECT_TRUE(form->N15->isChecked());
+}
+
+TEST_F(Board, ALoneRepaintedPictureOnABoxLineCoversItUntilTheNextFullRepaint) {
+    startGame();
+    setCell(3, 1, QStringLiteral("4"), QStringLiteral("4"));
+    setCell(1, 6, QStringLiteral("4"), QStringLiteral("4"));
+    click(0, 0);
+    const QImage picture = square(DigitStyle::Classic, 4);
+    // (153, 76) lies in cell (3, 1) on the line at x = 153; (76, 306) in cell (1, 6) on y = 306.
+    struct Probe {
+        int col, row;
+        QPoint at;
+        QPoint inPicture;
+    };
+    for (const Probe& p : {Probe{3, 1, {153, 76}, {0, 25}}, Probe{1, 6, {76, 306}, {25, 0}}}) {
+        SCOPED_TRACE(p.col);
+        grid->Refresh();
+        EXPECT_EQ(onScreen().pixelColor(p.at), BoxLineColor) << "a full repaint ends with the lines on top";
+        grid->SetCells(p.col, p.row, QStringLiteral("4"));
+        EXPECT_EQ(onScreen().pixelColor(p.at), picture.pixelColor(p.inPicture));
+    }
+}
+
+TEST_F(Board, PicturesStaySharpAtDoubleDensity) {
+    startGame();
+    setCell(2, 2, QStringLiteral("8"), QStringLiteral("8"));
+    QImage image(grid->size() * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    grid->render(&image);
+    QImage expected(QStringLiteral(":/digits/classic/8@2x.png"));
+    ASSERT_EQ(expected.size(), QSize(100, 100));
+    expected.setDevicePixelRatio(1);
+    QImage onWhite(expected.size(), QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    QPainter(&onWhite).drawImage(0, 0, expected);
+    const QRect cell = grid->CellRect(2, 2);
+    QImage drawn =
+        image.copy(QRect(cell.topLeft() * 2, cell.size() * 2)).convertToFormat(QImage::Format_RGB32);
+    drawn.setDevicePixelRatio(1);
+    EXPECT_EQ(drawn, onWhite);
+}
+
+// ---- Repaint requests ---------------------------------------------------------------------------
+
+TEST_F(Board, OneTextRepaintsOneCellAndRefreshRepaintsAllAtOnce) {
+    startGame();
+    onScreen();
+    PaintRecorder recorder(grid);
+    grid->SetCells(3, 5, QStringLiteral("6"));
+    EXPECT_TRUE(recorder.paints.empty()) << "the repaint waits for the next paint cycle";
+    QApplication::processEvents();
+    ASSERT_EQ(recorder.paints.size(), 1u);
+    EXPECT_EQ(recorder.paints[0], QRegion(grid->CellRect(3, 5)));
+
+    recorder.paints.clear();
+    CommittedCells[idx(3, 5)] = QStringLiteral("6");
+    QApplication::processEvents();
+    EXPECT_TRUE(recorder.paints.empty()) << "a committed digit alone requests nothing";
+
+    grid->Refresh();
+    ASSERT_EQ(recorder.paints.size(), 1u);
+    EXPECT_EQ(recorder.paints[0], QRegion(grid->rect()));
+}
+
+// ---- Screen readers -----------------------------------------------------------------------------
+
+TEST_F(Board, ScreenReadersReadATableOfWhatTheCellsShow) {
+    startGame({{0, 0, "9"}});
+    setCell(1, 0, QStringLiteral("4"), QStringLiteral("5")); // a tentative 4 under the picture of 5
+    setCell(2, 0, QStringLiteral("3"), QString());
+    setCell(3, 0, QString(), QStringLiteral("7"));
+    click(2, 0);
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->role(), QAccessible::Table);
+    EXPECT_EQ(board->childCount(), 81);
+    QAccessibleTableInterface* table = board->tableInterface();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rowCount(), 9);
+    EXPECT_EQ(table->columnCount(), 9);
+    const QStringList shown{QStringLiteral("9"), QStringLiteral("5"), QStringLiteral("3"),
+                            QStringLiteral("7"), QString()};
+    for (int col = 0; col < shown.size(); ++col) {
+        QAccessibleInterface* cell = table->cellAt(0, col);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->role(), QAccessible::Cell);
+        EXPECT_EQ(cell->text(QAccessible::Name), shown[col]) << col;
+        EXPECT_EQ(cell->tableCellInterface()->columnIndex(), col);
+        EXPECT_EQ(board->indexOfChild(cell), col);
+    }
+    QAccessibleInterface* current = board->focusChild();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current, table->cellAt(0, 2));
+    EXPECT_TRUE(current->state().focused);
+    EXPECT_TRUE(current->state().selected);
+    EXPECT_EQ(board->childAt(grid->mapToGlobal(centre(3, 0)).x(), grid->mapToGlobal(centre(3, 0)).y()),
+              table->cellAt(0, 3));
+}
+
+} // namespace
