@@ -48,6 +48,8 @@ public:
             done_ = true;
             QTimer::singleShot(0, [] {
                 std::printf("%lld %ld\n", nowNs(), peakKb());
+                if (qEnvironmentVariableIsSet("KALVO_BENCH_SMAPS")) // where the memory went, for a look by hand
+                    std::system("awk '/^[0-9a-f]+-/{name=$6} /^Rss:/{rss[name]+=$2} END{for(n in rss) if(rss[n]>300) print rss[n], n}' /proc/$PPID/smaps | sort -rn >&2");
                 std::fflush(stdout);
                 if (scratch)
                     scratch->remove();
