@@ -89,11 +89,16 @@ class Board : public KalvoTest {
             ->grabWindow(form->winId(), at.x(), at.y(), grid->width(), grid->height())
             .toImage();
     }
-    // A digit's picture as the board draws it: a white square with the picture over it.
+    // A digit's picture as it should show: the picture file over a white square.
     static QImage square(DigitStyle style, int digit) {
+        const QImage picture(
+            QStringLiteral(":/digits/%1/%2.png")
+                .arg(style == DigitStyle::Classic ? QLatin1String("classic") : QLatin1String("sky"))
+                .arg(digit));
+        EXPECT_EQ(picture.size(), QSize(50, 50));
         QImage img(50, 50, QImage::Format_RGB32);
-        QPainter p(&img);
-        DrawDigitPicture(p, style, digit, QPoint(0, 0));
+        img.fill(Qt::white);
+        QPainter(&img).drawImage(0, 0, picture);
         return img;
     }
     static QImage cellOf(const QImage& board, const QRect& rect) {
@@ -196,12 +201,13 @@ TEST_F(Board, AHeldDigitSetsItsTextOnEveryRepeatAndCommitsOnceAtTheRealRelease) 
     };
     send(QEvent::KeyPress, false);
     for (int repeat = 0; repeat < 3; ++repeat) {
+        // Qt pairs every repeated press with a repeated release, which commits nothing.
+        send(QEvent::KeyRelease, true);
+        EXPECT_EQ(committed(3, 3), QStringLiteral("2")) << "repeat " << repeat;
         // Emptied behind the key's back: each repeated press types the digit again.
         grid->SetCells(3, 3, QString());
-        send(QEvent::KeyRelease, true);
         send(QEvent::KeyPress, true);
         EXPECT_EQ(text(3, 3), QStringLiteral("6"));
-        EXPECT_EQ(committed(3, 3), QStringLiteral("2")) << "repeat " << repeat;
     }
     send(QEvent::KeyRelease, false);
     EXPECT_EQ(committed(3, 3), QStringLiteral("6"));
