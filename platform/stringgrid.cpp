@@ -208,8 +208,10 @@ void TStringGrid::paintCell(QPainter& painter, int col, int row, bool active, in
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool ctrl = mods & Qt::ControlModifier;
-    int col = col_;
-    int row = row_;
+    // Shift with a movement key stretches the block: the key moves its far corner, not the current cell.
+    const bool stretch = mods & Qt::ShiftModifier;
+    int col = stretch ? anchorCol_ : col_;
+    int row = stretch ? anchorRow_ : row_;
     bool movement = true;
     // Every cell is always in view, so scrolling moves nothing: Ctrl with an arrow keeps the cell,
     // a page is the whole height, and Ctrl with Page Up or Page Down reaches the top or bottom row.
@@ -248,9 +250,10 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
     if (movement) {
         col = std::clamp(col, 0, colCount_ - 1);
         row = std::clamp(row, 0, rowCount_ - 1);
-        // Shift moves the current cell and leaves the block's other corner where it was.
-        if (col != col_ || row != row_)
-            MoveCurrent(col, row, !(mods & Qt::ShiftModifier));
+        if (stretch)
+            MoveAnchor(col, row);
+        else if (col != col_ || row != row_)
+            MoveCurrent(col, row);
         return;
     }
     // Delete types nothing on the keyboards the game was made for, though Qt reports it as DEL; and a

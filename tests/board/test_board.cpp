@@ -340,14 +340,17 @@ TEST_F(Board, BlocksAreHighlightedByDraggingOrByShiftWithAnArrow) {
     EXPECT_EQ(grid->Col(), 2);
     EXPECT_EQ(CurrentCol, -1);
 
-    // Shift with an arrow moves the current cell, as every arrow does, and leaves the block's
-    // other corner where it was.
+    // Shift with an arrow stretches the block the same way: the current cell stays, and the handler
+    // is not called.
     click(6, 6);
     QTest::keyClick(grid, Qt::Key_Left, Qt::ShiftModifier);
     QTest::keyClick(grid, Qt::Key_Up, Qt::ShiftModifier);
-    EXPECT_EQ(grid->Selection(), QRect(QPoint(5, 5), QPoint(6, 6)));
-    EXPECT_EQ(CurrentCol, 5);
-    EXPECT_EQ(CurrentRow, 5);
+    QTest::keyClick(grid, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(grid->Selection(), QRect(QPoint(5, 4), QPoint(6, 6)));
+    EXPECT_EQ(grid->Col(), 6);
+    EXPECT_EQ(grid->Row(), 6);
+    EXPECT_EQ(CurrentCol, 6);
+    EXPECT_EQ(CurrentRow, 6);
 }
 
 // ---- Drawing ------------------------------------------------------------------------------------
