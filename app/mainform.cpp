@@ -53,6 +53,14 @@ QLabel* makeLabel(QWidget* parent, const QString& text, TColor color, const QRec
 
 QIcon menuIcon(int index) { return QIcon(QStringLiteral(":/icons/menu%1.png").arg(index)); }
 
+// Every size the pictures come in, so the title bar, the task bar and a switcher each take a sharp one.
+QIcon applicationIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/icons/kalvo-%1.png").arg(size));
+    return icon;
+}
+
 // Connects a signal to a handler so that a failure ends the handler in the error box.
 template <class Sender, class Signal> void wire(Sender* sender, Signal signal, TForm1* form, void (TForm1::*handler)()) {
     QObject::connect(sender, signal, form, [form, handler] { RunHandler([&] { (form->*handler)(); }); });
@@ -74,7 +82,7 @@ TForm1::TForm1() {
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/kalvo-48.png")));
+    setWindowIcon(applicationIcon());
     setFont(DesignFont(SansSerif, 11));
     setColors(this, QPalette::Window, clMoneyGreen);
     resize(619, 494);
@@ -136,6 +144,7 @@ void TForm1::createControls() {
         r->setGeometry(520, top, 57, 17);
         // The window's colour behind the button, as the window's controls without a colour of their own take it.
         setColors(r, QPalette::Window, clMoneyGreen);
+        r->setBackgroundRole(QPalette::Window); // buttons fill with their button colour otherwise
         r->setAutoFillBackground(true);
         AnchorRight(r, false);
         return r;
