@@ -17,8 +17,10 @@ QString TemplateFileName() {
 void WriteTemplateFile() {
     const QByteArray bytes = FindResource(QStringLiteral("INI"), QStringLiteral("zuvo"));
     QSaveFile file(TemplateFileName());
-    // Written beside the old file and renamed over it, so a reader never sees half a library.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Written beside the old file and renamed over it, so a reader never sees half a library. Flushed
+    // first, since the commit misses an error that only the flush meets (a full disk).
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit())
         throw PlatformError(QStringLiteral("无法创建文件 %1。").arg(TemplateFileName()));
 }
 

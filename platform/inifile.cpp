@@ -295,7 +295,9 @@ template <class Edit> void UpdateFile(const QString& fileName, Edit&& edit) {
     if (!std::forward<Edit>(edit)(data))
         return;
     QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+    // Flushed before the commit: the commit misses an error that only the flush of the write buffer
+    // meets (a full disk), and would then put a cut-off file in place of the old one.
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.flush() || !out.commit())
         throw PlatformError(WriteFailedMessage(fileName));
 }
 
