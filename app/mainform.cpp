@@ -31,7 +31,9 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-QColor qcolor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QColor qcolor(TColor c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 const QString SansSerif = QStringLiteral("MS Sans Serif");
 
@@ -51,7 +53,9 @@ QLabel* makeLabel(QWidget* parent, const QString& text, TColor color, const QRec
     return label;
 }
 
-QIcon menuIcon(int index) { return QIcon(QStringLiteral(":/icons/menu%1.png").arg(index)); }
+QIcon menuIcon(int index) {
+    return QIcon(QStringLiteral(":/icons/menu%1.png").arg(index));
+}
 
 // Every size the pictures come in, so the title bar, the task bar and a switcher each take a sharp one.
 QIcon applicationIcon() {
@@ -62,7 +66,8 @@ QIcon applicationIcon() {
 }
 
 // Connects a signal to a handler so that a failure ends the handler in the error box.
-template <class Sender, class Signal> void wire(Sender* sender, Signal signal, TForm1* form, void (TForm1::*handler)()) {
+template <class Sender, class Signal>
+void wire(Sender* sender, Signal signal, TForm1* form, void (TForm1::*handler)()) {
     QObject::connect(sender, signal, form, [form, handler] { RunHandler([&] { (form->*handler)(); }); });
 }
 
@@ -80,8 +85,9 @@ void wireChecked(QAction* action, TForm1* form, void (TForm1::*handler)()) {
 TForm1::TForm1() {
     Form1 = this;
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    // Customised, so that the window manager is told of the missing maximise button too.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(applicationIcon());
     setFont(DesignFont(SansSerif, 11));
     setColors(this, QPalette::Window, clMoneyGreen);
@@ -113,8 +119,8 @@ void TForm1::createControls() {
     const QFont buttonFont = DesignFont(QStringLiteral("楷体_GB2312"), 16, false, true);
     auto command = [&](const char16_t* caption, const char* glyph, TColor color, int top) {
         QToolButton* b = MakeSpeedButton(this, QString::fromUtf16(caption),
-                                         QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(glyph)), buttonFont,
-                                         qcolor(color), QRect(496, top, 113, 33));
+                                         QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(glyph)),
+                                         buttonFont, qcolor(color), QRect(496, top, 113, 33));
         AnchorRight(b, true);
         return b;
     };
@@ -142,7 +148,8 @@ void TForm1::createControls() {
     auto level = [&](const char16_t* caption, int top) {
         auto* r = new QRadioButton(QString::fromUtf16(caption), this);
         r->setGeometry(520, top, 57, 17);
-        // The window's colour behind the button, as the window's controls without a colour of their own take it.
+        // The window's colour behind the button, as the window's controls without a colour of their own take
+        // it.
         setColors(r, QPalette::Window, clMoneyGreen);
         r->setBackgroundRole(QPalette::Window); // buttons fill with their button colour otherwise
         r->setAutoFillBackground(true);
@@ -158,7 +165,8 @@ void TForm1::createControls() {
     RadioButton1->setChecked(true);
 
     const QFont panelFont = DesignFont(SansSerif, 11);
-    auto panelButton = [&](QWidget* parent, const char16_t* caption, const char* glyph, const QRect& geometry) {
+    auto panelButton = [&](QWidget* parent, const char16_t* caption, const char* glyph,
+                           const QRect& geometry) {
         return MakeSpeedButton(parent, QString::fromUtf16(caption),
                                QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(glyph)), panelFont,
                                qcolor(clYellow), geometry);
@@ -174,7 +182,8 @@ void TForm1::createControls() {
     // The load panel is made first, so the save panel lies above it where they overlap.
     Panel2 = new TPanel(3, qcolor(clTeal), this);
     Panel2->setGeometry(184, 56, 153, 369);
-    Label3 = makeLabel(Panel2, QStringLiteral("选择存档的游戏名称："), clYellow, QRect(16, 20, 113, 13), false);
+    Label3 =
+        makeLabel(Panel2, QStringLiteral("选择存档的游戏名称："), clYellow, QRect(16, 20, 113, 13), false);
     Shape5 = hatch(Panel2, TShape::Kind::Rectangle, QRect(8, 40, 129, 225), clNavy);
     SpeedButton10 = panelButton(Panel2, u"读取游戏", "load", QRect(24, 277, 97, 30));
     SpeedButton11 = panelButton(Panel2, u"取消离开", "leave", QRect(24, 320, 97, 30));
@@ -290,7 +299,8 @@ void TForm1::wireEvents() {
     connect(ListBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu2->exec(ListBox1->viewport()->mapToGlobal(pos)); });
 
-    StringGrid1->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect, GridDrawState state) {
+    StringGrid1->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect,
+                                     GridDrawState state) {
         RunHandler([&] { StringGrid1DrawCell(canvas, col, row, rect, state); });
     };
     StringGrid1->OnKeyPress = [this](QChar& key) { RunHandler([&] { StringGrid1KeyPress(key); }); };
@@ -305,7 +315,8 @@ void TForm1::wireEvents() {
 }
 
 QRadioButton* TForm1::SelectedLevel() const {
-    for (QRadioButton* r : {RadioButton6, RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5})
+    for (QRadioButton* r :
+         {RadioButton6, RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5})
         if (r->isChecked())
             return r;
     return nullptr;
@@ -334,7 +345,9 @@ void TForm1::SpeedButton5Click() {
     QCoreApplication::exit(0);
 }
 
-void TForm1::FormClose() { DeleteTemplateFile(); }
+void TForm1::FormClose() {
+    DeleteTemplateFile();
+}
 
 void TForm1::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -348,6 +361,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TForm1::contextMenuEvent(QContextMenuEvent* event) { PopupMenu1->exec(event->globalPos()); }
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    PopupMenu1->exec(event->globalPos());
+}
 
 } // namespace kalvo

@@ -42,7 +42,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     Form2 = this;
     setWindowTitle(QStringLiteral("设置"));
     // A sizeable frame with the close box only.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setFont(DesignFont(SansSerif, 11));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, qcolor(clMoneyGreen));
