@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-translations-l10n
   fonts-arphic-uming fonts-arphic-ukai
   libgtest-dev libbenchmark-dev
+  qt6-qpa-plugins dpkg-dev appstream desktop-file-utils
+  python3 xvfb openbox xdotool x11-utils xclip imagemagick
 )
 
 missing=()

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it on this machine with dpkg, plays the installed game (its
+# files must land in the player's data folder, not in /usr/bin) and removes the package again.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR WORK_DIR        Exit 77: skipped.
+set -euo pipefail
+build=$1 source=$2 work=$3
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAILED: $*"; echo "0 passed, 1 failed"; exit 1; }
+ok() { echo "ok: $*"; }
+
+[ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
+for tool in dpkg dpkg-deb cpack; do
+  command -v "$tool" >/dev/null || skip "$tool is missing"
+done
+if dpkg-query -W -f='${Status}' kalvo 2>/dev/null | grep -q "ok installed"; then
+  skip "a kalvo package is installed on this machine already; it is left alone"
+fi
+
+rm -rf "$work"
+mkdir -p "$work/data"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack -G DEB"; }
+deb=$(ls "$work"/package/kalvo_*.deb)
+ok "built $(basename "$deb")"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for p in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-translations-l10n fonts-arphic-uming \
+  fonts-arphic-ukai; do
+  grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "the package does not depend on $p"
+done
+ok "the package depends on the Qt 6 runtime and the Chinese fonts"
+
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
+  dpkg -r kalvo >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i (are the dependencies installed? ./dev.sh installs them)"; }
+ok "installed"
+
+for f in /usr/bin/kalvo /usr/share/applications/org.kalvo.Kalvo.desktop \
+  /usr/share/metainfo/org.kalvo.Kalvo.metainfo.xml /usr/share/icons/hicolor/scalable/apps/org.kalvo.Kalvo.svg \
+  /usr/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/org.kalvo.Kalvo.png; do
+  [ -f "$f" ] || fail "$f is not installed"
+done
+ok "executable, icons, desktop entry and metainfo in place"
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net /usr/share/metainfo/org.kalvo.Kalvo.metainfo.xml || fail "appstreamcli validate"
+fi
+
+# Started without a display, as a test can: the template library must appear in the player's data folder.
+XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=offscreen /usr/bin/kalvo >"$work/game.log" 2>&1 &
+game=$!
+for _ in $(seq 100); do
+  [ -f "$work/data/kalvo/zuvo.ini" ] && break
+  kill -0 "$game" 2>/dev/null || { cat "$work/game.log"; fail "the installed game ended at start"; }
+  sleep 0.1
+done
+cmp -s "$work/data/kalvo/zuvo.ini" "$source/resources/zuvo.ini" || fail "no template library in the data folder"
+[ ! -e /usr/bin/zuvo.ini ] || fail "the installed game wrote zuvo.ini into /usr/bin"
+ok "the installed game writes its files to the player's data folder"
+kill "$game"
+wait "$game" 2>/dev/null || true
+game=""
+
+# The whole play in a real X window: new game, digits, a save under a Chinese name, close, load.
+rc=0
+python3 "$source/tests/e2e/kalvo_e2e.py" --installed --exe /usr/bin/kalvo --resources "$source/resources" \
+  --shots "$work/e2e-shots" || rc=$?
+case $rc in
+  0) ok "the installed game plays, saves and loads" ;;
+  77) echo "note: no X tools, the play in a window was left out" ;;
+  *) fail "the installed game's play" ;;
+esac
+[ ! -e /usr/bin/zuvo.ini ] && [ ! -e /usr/bin/inzuvo.ini ] || fail "files were left in /usr/bin"
+
+dpkg -r kalvo >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -r"; }
+trap - EXIT
+[ ! -e /usr/bin/kalvo ] || fail "/usr/bin/kalvo left behind"
+ok "removed; the machine is as it was"
+echo "1 passed, 0 failed"
