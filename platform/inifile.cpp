@@ -291,6 +291,10 @@ template <class Edit> void UpdateFile(const QString& fileName, Edit&& edit) {
         data = file.readAll();
         if (file.error() != QFileDevice::NoError)
             throw PlatformError(QStringLiteral("无法读取文件 %1。").arg(DisplayPath(fileName)));
+    } else if (!QFileInfo(QFileInfo(fileName).absolutePath()).isDir()) {
+        // Without its folder the file is out of reach, not empty: an erase that found nothing to do
+        // would tell the player a save was deleted that is only out of sight.
+        throw PlatformError(WriteFailedMessage(fileName));
     }
     if (!std::forward<Edit>(edit)(data))
         return;
