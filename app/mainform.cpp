@@ -31,23 +31,10 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-QColor qcolor(TColor c) {
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
-}
-
 const QString SansSerif = QStringLiteral("MS Sans Serif");
 
-void setColors(QWidget* w, QPalette::ColorRole role, TColor color) {
-    QPalette pal = w->palette();
-    pal.setColor(role, qcolor(color));
-    w->setPalette(pal);
-}
-
 QLabel* makeLabel(QWidget* parent, const QString& text, TColor color, const QRect& geometry, bool opaque) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(DesignFont(SansSerif, 11));
-    setColors(label, QPalette::WindowText, color);
-    label->setGeometry(geometry);
+    auto* label = MakeLabel(parent, text, DesignFont(SansSerif, 11), color, geometry);
     // A label paints its parent's colour behind its text, as the window's controls do.
     label->setAutoFillBackground(opaque);
     return label;
@@ -90,7 +77,7 @@ TForm1::TForm1() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(applicationIcon());
     setFont(DesignFont(SansSerif, 11));
-    setColors(this, QPalette::Window, clMoneyGreen);
+    SetColor(this, QPalette::Window, clMoneyGreen);
     resize(619, 494);
     move(192, 113);
 
@@ -110,17 +97,17 @@ void TForm1::createControls() {
     // Shapes, labels and speed buttons first: the windowed controls lie above them.
     Shape1 = new TShape(TShape::Kind::Rectangle, this);
     Shape1->setGeometry(8, 8, 476, 476);
-    Shape1->SetPen(qcolor(clGreen), 3);
+    Shape1->SetPen(ToQColor(clGreen), 3);
     Shape2 = new TShape(TShape::Kind::Rectangle, this);
     Shape2->setGeometry(15, 15, 462, 462);
-    Shape2->SetPen(qcolor(clGreen), 2);
-    Shape2->SetBrush(qcolor(clCream), Qt::SolidPattern);
+    Shape2->SetPen(ToQColor(clGreen), 2);
+    Shape2->SetBrush(ToQColor(clCream), Qt::SolidPattern);
 
     const QFont buttonFont = DesignFont(QStringLiteral("楷体_GB2312"), 16, false, true);
     auto command = [&](const char16_t* caption, const char* glyph, TColor color, int top) {
         QToolButton* b = MakeSpeedButton(this, QString::fromUtf16(caption),
                                          QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(glyph)),
-                                         buttonFont, qcolor(color), QRect(496, top, 113, 33));
+                                         buttonFont, ToQColor(color), QRect(496, top, 113, 33));
         AnchorRight(b, true);
         return b;
     };
@@ -133,16 +120,16 @@ void TForm1::createControls() {
 
     Shape3 = new TShape(TShape::Kind::RoundRect, this);
     Shape3->setGeometry(496, 24, 105, 161);
-    Shape3->SetPen(qcolor(clTeal), 1);
+    Shape3->SetPen(ToQColor(clTeal), 1);
     AnchorRight(Shape3, false);
     Label1 = makeLabel(this, QStringLiteral("游戏等级选择："), clNavy, QRect(504, 8, 84, 13), true);
     AnchorRight(Label1, false);
 
     StringGrid1 = new TStringGrid(9, 9, 50, this);
     StringGrid1->setGeometry(17, 16, 458, 458);
-    setColors(StringGrid1, QPalette::Base, clCream);
+    SetColor(StringGrid1, QPalette::Base, clCream);
     StringGrid1->setFont(DesignFont(QStringLiteral("宋体"), 48));
-    StringGrid1->SetFontColor(qcolor(clGreen));
+    StringGrid1->SetFontColor(ToQColor(clGreen));
     StringGrid1->setAccessibleName(QStringLiteral("棋盘"));
 
     auto level = [&](const char16_t* caption, int top) {
@@ -150,7 +137,7 @@ void TForm1::createControls() {
         r->setGeometry(520, top, 57, 17);
         // The window's colour behind the button, as the window's controls without a colour of their own take
         // it.
-        setColors(r, QPalette::Window, clMoneyGreen);
+        SetColor(r, QPalette::Window, clMoneyGreen);
         r->setBackgroundRole(QPalette::Window); // buttons fill with their button colour otherwise
         r->setAutoFillBackground(true);
         AnchorRight(r, false);
@@ -169,18 +156,18 @@ void TForm1::createControls() {
                            const QRect& geometry) {
         return MakeSpeedButton(parent, QString::fromUtf16(caption),
                                QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(glyph)), panelFont,
-                               qcolor(clYellow), geometry);
+                               ToQColor(clYellow), geometry);
     };
     auto hatch = [](QWidget* parent, TShape::Kind kind, const QRect& geometry, TColor pen) {
         auto* s = new TShape(kind, parent);
         s->setGeometry(geometry);
-        s->SetPen(qcolor(pen), 1);
-        s->SetBrush(qcolor(clLime), Qt::DiagCrossPattern);
+        s->SetPen(ToQColor(pen), 1);
+        s->SetBrush(ToQColor(clLime), Qt::DiagCrossPattern);
         return s;
     };
 
     // The load panel is made first, so the save panel lies above it where they overlap.
-    Panel2 = new TPanel(3, qcolor(clTeal), this);
+    Panel2 = new TPanel(3, ToQColor(clTeal), this);
     Panel2->setGeometry(184, 56, 153, 369);
     Label3 =
         makeLabel(Panel2, QStringLiteral("选择存档的游戏名称："), clYellow, QRect(16, 20, 113, 13), false);
@@ -191,8 +178,8 @@ void TForm1::createControls() {
     ListBox1->setGeometry(16, 48, 113, 209);
     ListBox1->setFrameShape(QFrame::NoFrame);
     ListBox1->setFont(DesignFont(SansSerif, 16, false, true));
-    setColors(ListBox1, QPalette::Base, clSkyBlue);
-    setColors(ListBox1, QPalette::Text, clPurple);
+    SetColor(ListBox1, QPalette::Base, clSkyBlue);
+    SetColor(ListBox1, QPalette::Text, clPurple);
     ListBox1->setStyleSheet(QStringLiteral("QListWidget::item { height: 20px; }"));
     ListBox1->setToolTip(QStringLiteral("单击右键弹出快捷菜单"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -200,7 +187,7 @@ void TForm1::createControls() {
     ListBox1->setAccessibleName(QStringLiteral("选择存档的游戏名称："));
     Panel2->hide();
 
-    Panel1 = new TPanel(2, qcolor(clTeal), this);
+    Panel1 = new TPanel(2, ToQColor(clTeal), this);
     Panel1->setGeometry(120, 176, 257, 97);
     Label2 = makeLabel(Panel1, QStringLiteral("输入保存游戏名称："), clYellow, QRect(16, 20, 113, 13), false);
     Shape6 = hatch(Panel1, TShape::Kind::Rectangle, QRect(8, 40, 121, 41), clBlack);
@@ -211,8 +198,8 @@ void TForm1::createControls() {
     Edit1->setGeometry(16, 50, 105, 19);
     Edit1->setFrame(false);
     Edit1->setFont(DesignFont(SansSerif, 11));
-    setColors(Edit1, QPalette::Base, clSkyBlue);
-    setColors(Edit1, QPalette::Text, clPurple);
+    SetColor(Edit1, QPalette::Base, clSkyBlue);
+    SetColor(Edit1, QPalette::Text, clPurple);
     Edit1->setAccessibleName(QStringLiteral("输入保存游戏名称："));
     Panel1->hide();
 

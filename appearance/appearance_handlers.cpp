@@ -4,6 +4,7 @@
 #include "appearance/gradient.h"
 #include "appearance/helptext.h"
 #include "appearance/shezhi.h"
+#include "platform/controls.h"
 #include "platform/messagebox.h"
 
 #include <QPainter>
@@ -23,7 +24,7 @@ void TForm1::Draw(TColor startColor, TColor endColor, int direction) {
     for (int i = 0; i < n; ++i) {
         const TColor c = GradientBandColor(startColor, endColor, i, n);
         const QRect band = direction == 0 ? QRect(i, 0, 1, outer.height()) : QRect(0, i, outer.width(), 1);
-        canvas->fillRect(band, QColor(RedOf(c), GreenOf(c), BlueOf(c)));
+        canvas->fillRect(band, ToQColor(c));
     }
 }
 

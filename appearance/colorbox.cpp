@@ -1,6 +1,7 @@
 #include "appearance/colorbox.h"
 
 #include "platform/colortext.h"
+#include "platform/controls.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -13,7 +14,7 @@ namespace {
 // box shows the system's current colour; the value it reports stays the system colour itself.
 QColor swatchColor(const QPalette& pal, TColor color) {
     if ((static_cast<std::uint32_t>(color) & 0xFF000000u) != 0xFF000000u)
-        return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+        return ToQColor(color);
     static constexpr QPalette::ColorRole roles[] = {
         QPalette::Button,          // 0  scroll bar
         QPalette::Dark,            // 1  desktop

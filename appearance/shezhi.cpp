@@ -19,22 +19,7 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-QColor qcolor(TColor c) {
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
-}
-
 const QString SansSerif = QStringLiteral("MS Sans Serif");
-
-QLabel* makeLabel(QWidget* parent, const QString& text, const QFont& font, TColor color,
-                  const QRect& geometry) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, qcolor(color));
-    label->setPalette(pal);
-    label->setGeometry(geometry);
-    return label;
-}
 
 } // namespace
 
@@ -46,22 +31,22 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
                    Qt::WindowCloseButtonHint);
     setFont(DesignFont(SansSerif, 11));
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, qcolor(clMoneyGreen));
+    pal.setColor(QPalette::Window, ToQColor(clMoneyGreen));
     setPalette(pal);
     setAutoFillBackground(true);
     // Outer 464 x 237 with the frame the main window's measures imply (4 at the sides and the
     // bottom, 23 for the caption).
     resize(456, 210);
 
-    Panel1 = new TPanel(1, qcolor(clCream), this, TPanel::Style::Raised);
+    Panel1 = new TPanel(1, ToQColor(clCream), this, TPanel::Style::Raised);
     Panel1->setGeometry(8, 8, 441, 193);
 
-    Label1 = makeLabel(Panel1, QStringLiteral("时间颜色设置"), DesignFont(QStringLiteral("隶书"), 20),
+    Label1 = MakeLabel(Panel1, QStringLiteral("时间颜色设置"), DesignFont(QStringLiteral("隶书"), 20),
                        clGreen, QRect(144, 16, 129, 17));
     const QFont labelFont = DesignFont(SansSerif, 11);
-    Label2 = makeLabel(Panel1, QStringLiteral("起始颜色："), labelFont, clBlue, QRect(32, 56, 65, 13));
-    Label3 = makeLabel(Panel1, QStringLiteral("终止颜色："), labelFont, clBlue, QRect(32, 104, 65, 13));
-    Label4 = makeLabel(Panel1, QStringLiteral("渐变样式："), labelFont, clBlue, QRect(32, 152, 65, 13));
+    Label2 = MakeLabel(Panel1, QStringLiteral("起始颜色："), labelFont, clBlue, QRect(32, 56, 65, 13));
+    Label3 = MakeLabel(Panel1, QStringLiteral("终止颜色："), labelFont, clBlue, QRect(32, 104, 65, 13));
+    Label4 = MakeLabel(Panel1, QStringLiteral("渐变样式："), labelFont, clBlue, QRect(32, 152, 65, 13));
 
     ColorBox1 = new TColorBox(Panel1);
     ColorBox1->setGeometry(120, 48, 169, 22);
@@ -84,7 +69,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     auto button = [&](const char16_t* caption, const char* glyph, int top, void (TForm2::*handler)()) {
         QToolButton* b = MakeSpeedButton(Panel1, QString::fromUtf16(caption),
                                          QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(glyph)),
-                                         buttonFont, qcolor(clBlue), QRect(328, top, 97, 33));
+                                         buttonFont, ToQColor(clBlue), QRect(328, top, 97, 33));
         connect(b, &QToolButton::clicked, this, [this, handler] { RunHandler([&] { (this->*handler)(); }); });
         return b;
     };

@@ -1,5 +1,6 @@
 // Board drawing, digit style, selection, entry and prediction mode: the main window's side.
 #include "app/mainform.h"
+#include "platform/controls.h"
 
 #include "app/gamestate.h"
 #include "board/boardview.h"
@@ -13,10 +14,6 @@
 namespace kalvo {
 
 namespace {
-
-QColor qcolor(TColor c) {
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
-}
 
 std::size_t index(int col, int row) {
     return std::size_t(CellIndex(col, row));
@@ -115,7 +112,7 @@ void TForm1::N20Click() {
 }
 
 void TForm1::UpdateGridFontColor() {
-    StringGrid1->SetFontColor(qcolor(N9->isChecked() ? clRed : clGreen));
+    StringGrid1->SetFontColor(ToQColor(N9->isChecked() ? clRed : clGreen));
 }
 
 } // namespace kalvo

@@ -2,9 +2,25 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QLabel>
 #include <QPainter>
 
 namespace kalvo {
+
+void SetColor(QWidget* control, QPalette::ColorRole role, TColor color) {
+    QPalette pal = control->palette();
+    pal.setColor(role, ToQColor(color));
+    control->setPalette(pal);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, TColor color,
+                  const QRect& geometry) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    SetColor(label, QPalette::WindowText, color);
+    label->setGeometry(geometry);
+    return label;
+}
 
 TShape::TShape(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -14,7 +30,8 @@ void TShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // The pen lies inside the bounds, as a shape's outline does.
     const int half = penWidth_ / 2;
-    QRect r = rect().adjusted(half, half, -half - (penWidth_ % 2 == 1 ? 1 : 0), -half - (penWidth_ % 2 == 1 ? 1 : 0));
+    QRect r = rect().adjusted(half, half, -half - (penWidth_ % 2 == 1 ? 1 : 0),
+                              -half - (penWidth_ % 2 == 1 ? 1 : 0));
     if (penWidth_ % 2 == 0)
         r.adjust(0, 0, -1, -1);
     QPen pen(pen_, penWidth_);
@@ -87,7 +104,7 @@ QToolButton* MakeSpeedButton(QWidget* parent, const QString& caption, const QStr
 namespace {
 
 class RightAnchor : public QObject {
-public:
+  public:
     RightAnchor(QWidget* control, bool alsoBottom)
         : QObject(control), control_(control), alsoBottom_(alsoBottom),
           right_(control->parentWidget()->width() - control->geometry().left()),
@@ -98,12 +115,13 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize && watched == control_->parentWidget()) {
             const QWidget* parent = control_->parentWidget();
-            control_->move(parent->width() - right_, alsoBottom_ ? parent->height() - bottom_ : control_->y());
+            control_->move(parent->width() - right_,
+                           alsoBottom_ ? parent->height() - bottom_ : control_->y());
         }
         return false;
     }
 
-private:
+  private:
     QWidget* control_;
     bool alsoBottom_;
     int right_;
@@ -112,6 +130,8 @@ private:
 
 } // namespace
 
-void AnchorRight(QWidget* control, bool alsoBottom) { new RightAnchor(control, alsoBottom); }
+void AnchorRight(QWidget* control, bool alsoBottom) {
+    new RightAnchor(control, alsoBottom);
+}
 
 } // namespace kalvo

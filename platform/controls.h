@@ -2,16 +2,32 @@
 // flat picture buttons, and anchoring a control to the right and bottom edges.
 #pragma once
 
+#include "platform/tcolor.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QToolButton>
 #include <QWidget>
 
+class QLabel;
+
 namespace kalvo {
+
+// A colour value as Qt draws it: the three low bytes, so a system colour paints as those bytes.
+inline QColor ToQColor(TColor c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+// Sets one colour of a control's palette.
+void SetColor(QWidget* control, QPalette::ColorRole role, TColor color);
+
+// A label of fixed size with its text colour.
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, TColor color,
+                  const QRect& geometry);
 
 // A rectangle or rounded rectangle with a pen and an optional brush; it takes no input.
 class TShape : public QWidget {
-public:
+  public:
     enum class Kind { Rectangle, RoundRect };
     TShape(Kind kind, QWidget* parent);
     void SetPen(const QColor& color, int width) {
@@ -26,10 +42,10 @@ public:
         update();
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     Kind kind_;
     QColor pen_{Qt::black};
     int penWidth_ = 1;
@@ -40,14 +56,14 @@ private:
 // A panel with a single border, a raised outer and a lowered inner bevel of the given width; or,
 // in the Raised style, the raised outer bevel alone.
 class TPanel : public QFrame {
-public:
+  public:
     enum class Style { BorderRaisedLowered, Raised };
     TPanel(int bevelWidth, const QColor& color, QWidget* parent, Style style = Style::BorderRaisedLowered);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     int bevelWidth_;
     Style style_;
 };
