@@ -159,7 +159,7 @@ class Desktop:
     """Xvfb on a display of its own choosing, openbox on it, and the tools that drive them."""
 
     def __init__(self, size, work, shots):
-        self.work, self.shots, self.step = work, shots, 0
+        self.work, self.shots, self.step, self.runs = work, shots, 0, 0
         self.procs = []
         read_end, write_end = os.pipe()
         self.xvfb = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x24",
@@ -182,9 +182,13 @@ class Desktop:
         wait_for(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
                  "the window manager")
 
-    def _spawn(self, cmd, **kw):
-        proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL, **kw)
+    def _spawn(self, cmd, log_path=None, **kw):
+        out = open(log_path, "wb") if log_path else subprocess.DEVNULL
+        try:
+            proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, **kw)
+        finally:
+            if log_path:
+                out.close()
         self.procs.append(proc)
         return proc
 
@@ -225,12 +229,20 @@ class Game:
 
     def __init__(self, desk, exe, files, extra_env=None):
         self.desk, self.files = desk, files
-        env = dict(desk.env, QT_QPA_PLATFORM="xcb")
+        env = dict(desk.env, QT_QPA_PLATFORM="xcb", **sanitizer_env(desk.work))
         env.pop("QT_SCALE_FACTOR", None)
         env.update(extra_env or {})
-        self.proc = desk._spawn([exe], env=env, cwd=desk.work)
-        out = desk.xdo("search", "--sync", "--onlyvisible", "--name", "^Kalvo$", timeout=30)
-        self.window = out.split()[0]
+        desk.runs += 1
+        self.log_path = os.path.join(desk.shots, "game-%d.log" % desk.runs)
+        self.proc = desk._spawn([exe], log_path=self.log_path, env=env, cwd=desk.work)
+
+        def shown():
+            if self.proc.poll() is not None:
+                with open(self.log_path, errors="replace") as f:
+                    raise Failure("the game ended at start (status %d):\n%s" % (self.proc.returncode, f.read()[-3000:]))
+            return desk.visible()
+
+        self.window = wait_for(shown, "the window titled Kalvo", timeout=60)[0]
         self.scale = int((extra_env or {}).get("QT_SCALE_FACTOR", "1"))
         log("window %s, process %d" % (self.window, self.proc.pid))
 
@@ -286,10 +298,13 @@ class Game:
         self.desk.xdo("windowactivate", "--sync", self.window)
         self.desk.xdo("key", "alt+F4")
         try:
-            self.proc.wait(timeout=15)
+            self.proc.wait(timeout=30)
         except subprocess.TimeoutExpired:
             raise Failure("the game did not end after Alt+F4")
-        check(self.proc.returncode == 0, "the game ended through the window manager's close")
+        if self.proc.returncode != 0:
+            with open(self.log_path, errors="replace") as f:
+                raise Failure("the game ended with status %d:\n%s" % (self.proc.returncode, f.read()[-3000:]))
+        log("ok: the game ended through the window manager's close")
 
     def save_as(self, name):
         """Saves the game under a name: popup menu, the name field, "保存", the message."""
@@ -338,6 +353,29 @@ def read_saves(path):
             key, value = line.split("=", 1)
             current[key] = value
     return sections
+
+
+def sanitizer_env(work):
+    """For a game built with AddressSanitizer: the sanitizer settings of the test run, less what only
+    the X libraries trip over. libxkbcommon-x11 hands strndup keymap names that are not closed by a
+    zero byte, which strict string checks call an overflow; and the X session wakes libraries whose
+    leaks are theirs (x11-lsan.supp), added to the run's own suppressions."""
+    env = {}
+    asan = os.environ.get("ASAN_OPTIONS")
+    if asan:
+        env["ASAN_OPTIONS"] = asan.replace("strict_string_checks=1", "strict_string_checks=0")
+    ours = os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11-lsan.supp")
+    options = [o for o in os.environ.get("LSAN_OPTIONS", "").split(":") if o]
+    theirs = [o.split("=", 1)[1] for o in options if o.startswith("suppressions=")]
+    if asan or theirs:
+        combined = os.path.join(work, "lsan.supp")
+        with open(combined, "w") as out:
+            for path in theirs + [ours]:
+                with open(path) as f:
+                    out.write(f.read() + "\n")
+        options = [o for o in options if not o.startswith("suppressions=")] + ["suppressions=" + combined]
+        env["LSAN_OPTIONS"] = ":".join(options)
+    return env
 
 
 def same_file(path, reference):

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Debian package, installs it on this machine with dpkg, plays the installed game (its
 # files must land in the player's data folder, not in /usr/bin) and removes the package again.
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR WORK_DIR        Exit 77: skipped.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR WORK_DIR [plain|sanitized]        Exit 77: skipped.
 set -euo pipefail
-build=$1 source=$2 work=$3
+build=$1 source=$2 work=$3 kind=${4:-plain}
 
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAILED: $*"; echo "0 passed, 1 failed"; exit 1; }
 ok() { echo "ok: $*"; }
 
+[ "$kind" = plain ] || skip "a sanitizer build is not packaged; the release build's run installs the package"
 [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
 for tool in dpkg dpkg-deb cpack; do
   command -v "$tool" >/dev/null || skip "$tool is missing"
