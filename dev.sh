@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Kalvo (only what is missing), builds it, then starts the game
-# (./dev.sh play) or runs the whole test suite (./dev.sh test).
+# (./dev.sh play) or runs the whole test suite (./dev.sh test): the release build's tests, the same
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for a bounded
+# time from its seed corpus (KALVO_FUZZ_SECONDS each, 45 by default).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,6 +13,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   qt6-qpa-plugins dpkg-dev appstream desktop-file-utils
   python3 xvfb openbox xdotool x11-utils xclip imagemagick
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()
@@ -28,8 +31,24 @@ fi
 cmake --preset release >/dev/null
 cmake --build --preset release
 
+# Every stage runs even when one before it failed, so one run shows all that is wrong.
+run_tests() {
+  local failed=()
+  ctest --preset release || failed+=(release)
+  cmake --preset asan >/dev/null
+  cmake --build --preset asan
+  ctest --preset asan || failed+=(asan)
+  cmake --preset fuzz -DKALVO_FUZZ_SECONDS="${KALVO_FUZZ_SECONDS:-45}" >/dev/null
+  cmake --build --preset fuzz
+  ctest --preset fuzz || failed+=(fuzz)
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "Failed test stages: ${failed[*]}" >&2
+    return 1
+  fi
+}
+
 case "${1:-play}" in
   play) exec ./build/release/kalvo ;;
-  test) ctest --preset release ;;
+  test) run_tests ;;
   *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
 esac

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into corpus/<target>/.
+
+The targets read their input with FuzzedDataProvider: texts and files from the front (a text ends at
+a backslash followed by another byte), numbers and choices from the back. Each seed is laid out so
+that it reaches a target's main paths at once: a real file in front, then bytes that pick operations.
+Run it again after changing a target's input layout; the output is the same on every run.
+"""
+import os
+import random
+import shutil
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+rng = random.Random(7)
+
+
+def crlf(text):
+    return text.replace("\n", "\r\n")
+
+
+def gbk(text):
+    return text.encode("gb18030")
+
+
+def read(path):
+    with open(os.path.join(ROOT, path), "rb") as f:
+        return f.read()
+
+
+def tail(n):
+    return bytes(rng.randrange(256) for _ in range(n))
+
+
+BOARD = "".join(str((r * 3 + r // 3 + c) % 9 + 1) for c in range(9) for r in range(9))
+GIVENS = "".join(BOARD[k] if k % 3 == 0 else "-" for k in range(81))
+
+INI_FILES = {
+    "saves": read("tests/saves/fixtures/windows_saves.ini"),
+    "templates": read("resources/zuvo.ini")[:1200],
+    "settings": gbk(crlf("[jbcolor]\nqishi=clCream\nzhongzhi=$00ABCDEF\nfangxian=1\n")),
+    "comments": gbk(crlf(";c0\n[Sec]\n;c1\nb=1\n;c2\na=1\n;tail\n[N]\n")),
+    "blanks": gbk(crlf("[ Game ]\n \tLevel = 3 \t\n[s]\nk=v ;x\n ;c=1\nq=\"a b\"\n")),
+    "duplicates": gbk(crlf("[s]\nk=1\nk=2\n[S]\nj=3\n[a]b]\nk=1\n[]\n[  ]\nk=4\n")),
+    "odd_line_ends": b"[a]\rk=1\n[b]\r\nj=2\rnoequals\n[unclosed\nx=1",
+    "chinese": gbk(crlf("[第一局]\nshuju=" + BOARD + "\nbcdaan=" + BOARD + "\nbcmonban=" + GIVENS + "\n[周末 难题]\nshuju=x\n")),
+    "gb18030": "[😀名]\nk=😀\n".encode("gb18030") + b"[\x81\x5d]\nk=\x81]\n",
+    "empty": b"",
+}
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def main():
+    shutil.rmtree(os.path.join(HERE, "corpus"), ignore_errors=True)
+    for name, data in INI_FILES.items():
+        body = data.replace(b"\\", b"\\\\")
+        # The file, its end mark, then bytes that drive a run of operations.
+        for i in range(2):
+            write("fuzz_inifile", f"{name}-{i}", body + b"\\x" + tail(160))
+        write("fuzz_encoding", name, data)
+        # The whole-file modes take the file from the front and their choice from the last bytes.
+        write("fuzz_savetexts", f"file-{name}", data + b"\x00")
+        write("fuzz_colortext", f"file-{name}", data + b"\x00\x00")
+        write("fuzz_template", f"file-{name}", data + b"\x00")
+    write("fuzz_template", "file-library", read("resources/zuvo.ini") + b"\x00")
+    for i in range(6):
+        write("fuzz_savetexts", f"texts-{i}", tail(300) + b"\x01")
+        write("fuzz_template", f"text-{i}", tail(120) + b"\x01")
+        write("fuzz_colortext", f"text-{i}", tail(40) + b"\x01")
+        write("fuzz_iniinteger", f"number-{i}", tail(40))
+    for text in ["0x7FFFFFFF", "-2147483648", " +12 ", "0x", "$FF", "\t-0X1f\t", "2147483648", "1e3"]:
+        name = "text-" + "".join(c if c.isalnum() else "_" for c in text)
+        write("fuzz_iniinteger", name, text.encode() + b"\x00" * 6)
+    for text in ["\x80", "\x81", "\x81\x30", "\x81\x30\x81", "\xfe\xfe", "\x81\x7f", "\xa2\xe3", "\x84\x31\xa4\x37"]:
+        write("fuzz_encoding", "bytes-" + text.encode("latin-1").hex(), text.encode("latin-1"))
+
+
+if __name__ == "__main__":
+    main()
