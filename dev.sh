@@ -2,7 +2,7 @@
 # Sets up a Debian 12 machine for Kalvo (only what is missing), builds it, then starts the game
 # (./dev.sh play) or runs the whole test suite (./dev.sh test): the release build's tests, the same
 # tests under AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for a bounded
-# time from its seed corpus (KALVO_FUZZ_SECONDS each, 45 by default).
+# time from its seed corpus (KALVO_FUZZ_SECONDS each, 60 by default).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -38,7 +38,7 @@ run_tests() {
   cmake --preset asan >/dev/null
   cmake --build --preset asan
   ctest --preset asan || failed+=(asan)
-  cmake --preset fuzz -DKALVO_FUZZ_SECONDS="${KALVO_FUZZ_SECONDS:-45}" >/dev/null
+  cmake --preset fuzz -DKALVO_FUZZ_SECONDS="${KALVO_FUZZ_SECONDS:-60}" >/dev/null
   cmake --build --preset fuzz
   ctest --preset fuzz || failed+=(fuzz)
   if [ ${#failed[@]} -gt 0 ]; then
