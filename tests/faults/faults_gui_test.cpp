@@ -85,7 +85,9 @@ class FaultsWindow : public test::KalvoTest {
         SetRandomSeedForTesting(20240612u);
     }
     void TearDown() override {
+        // Writable again whatever the test left, or the scratch folder could not be removed.
         SetImmutable(false);
+        QFile::setPermissions(game, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::remove(folder() + QStringLiteral("game")); // the regular file that stood in for the folder
         form.reset();
         SetRandomSeedForTesting(std::nullopt);
@@ -136,6 +138,8 @@ class FaultsWindow : public test::KalvoTest {
         ASSERT_TRUE(takeMessages().isEmpty());
         ASSERT_EQ(form->ListBox1->count(), 3);
         makeUnwritable();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         const State before = state();
 
         form->SpeedButton8->click();
@@ -203,6 +207,8 @@ TEST_F(FaultsWindow, ReadOnlyFolderRefusesEveryWriteWithTheErrorBox) {
         if (FolderTakesNewFiles())
             GTEST_SKIP() << "this file system lets the folder be written whatever its mode";
     });
+    if (IsSkipped())
+        return;
     SetImmutable(false);
     QFile::setPermissions(game, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(ReadBytes(savesPath()), SavesFile());
