@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -133,8 +134,19 @@ TEST(KilledWriter, KeepsEveryFinishedSaveAndAParsableFile) {
 
     constexpr int kKills = 300;
     constexpr int kSlots = 12; // saves are overwritten as often as they are created
+    // The kills are spread over the time of a few saves as this build makes them (a sanitizer build
+    // or a busy disk is many times slower), so they land before, during and after writes.
+    QTemporaryDir probeDir;
+    ASSERT_TRUE(probeDir.isValid());
+    IniFile probe(probeDir.filePath(QStringLiteral("inzuvo.ini")));
+    const auto probeStart = std::chrono::steady_clock::now();
+    for (int g = 0; g < 3; ++g)
+        ASSERT_EQ(SaveGame(probe, NameOf(g), SaveOfGeneration(g)), SaveOutcome::Saved);
+    const auto oneSave =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - probeStart) /
+        3;
     std::mt19937 random(20240601);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 12000);
+    std::uniform_int_distribution<int> delayMicroseconds(0, std::max(12000, int(4 * oneSave.count())));
     std::map<QString, int> finished; // the last finished generation of each name
     int nextGeneration = 0;
     int killedMidway = 0;
