@@ -33,7 +33,9 @@ namespace {
 
 class MainWindow : public KalvoTest {};
 
-QByteArray Library() { return FindResource(QStringLiteral("INI"), QStringLiteral("zuvo")); }
+QByteArray Library() {
+    return FindResource(QStringLiteral("INI"), QStringLiteral("zuvo"));
+}
 
 } // namespace
 
@@ -61,7 +63,8 @@ TEST_F(MainWindow, AnUnwritableFolderShowsTheErrorAndTheWindowOpensWithoutIniObj
     form.show();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
-    EXPECT_TRUE(messages[0].text.contains(missing + QStringLiteral("zuvo.ini"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(missing + QStringLiteral("zuvo.ini")))
+        << messages[0].text.toStdString();
     EXPECT_EQ(TemplateCount, 0);
     EXPECT_FALSE(TemplateFile);
     EXPECT_FALSE(SaveFile);
@@ -141,8 +144,9 @@ TEST_F(MainWindow, LayoutFollowsTheDesignAndResizingMovesOnlyTheRightHandControl
 
 TEST_F(MainWindow, CaptionsAreReadableAndExposedToScreenReaders) {
     TForm1 form;
-    const QStringList commands = {QStringLiteral("新 游 戏"), QStringLiteral("核查答案"), QStringLiteral("小 助 手"),
-                                  QStringLiteral("自 定 义"), QStringLiteral("帮助文档"), QStringLiteral("退出游戏")};
+    const QStringList commands = {QStringLiteral("新 游 戏"), QStringLiteral("核查答案"),
+                                  QStringLiteral("小 助 手"), QStringLiteral("自 定 义"),
+                                  QStringLiteral("帮助文档"), QStringLiteral("退出游戏")};
     const QList<QToolButton*> buttons = {form.SpeedButton1, form.SpeedButton7, form.SpeedButton6,
                                          form.SpeedButton2, form.SpeedButton4, form.SpeedButton5};
     for (int i = 0; i < buttons.size(); ++i) {
@@ -159,8 +163,8 @@ TEST_F(MainWindow, CaptionsAreReadableAndExposedToScreenReaders) {
 }
 
 TEST(Fonts, DesignFacesMapToInstalledFacesWithChineseGlyphs) {
-    for (const QString family :
-         {QStringLiteral("宋体"), QStringLiteral("楷体_GB2312"), QStringLiteral("MS Sans Serif"), QStringLiteral("隶书")}) {
+    for (const QString& family : {QStringLiteral("宋体"), QStringLiteral("楷体_GB2312"),
+                                  QStringLiteral("MS Sans Serif"), QStringLiteral("隶书")}) {
         const QFont font = DesignFont(family, 16);
         const QFontMetrics metrics(font);
         for (const QChar c : QStringLiteral("新游戏核查答案确定"))

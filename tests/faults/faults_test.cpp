@@ -8,6 +8,8 @@
 #include "platform/programfolder.h"
 #include "saves/savegames.h"
 
+#include "support/files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -30,17 +32,6 @@
 
 namespace kalvo {
 namespace {
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void PutFileBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // Everything in the folder: a write that died or failed must leave no temporary file behind.
 QStringList FolderEntries(const QString& folder) {
@@ -130,7 +121,7 @@ TEST(KilledWriter, KeepsEveryFinishedSaveAndAParsableFile) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("inzuvo.ini"));
     const QByteArray kept = KeptSections();
-    PutFileBytes(path, kept);
+    test::WriteBytes(path, kept);
 
     constexpr int kKills = 300;
     constexpr int kSlots = 12; // saves are overwritten as often as they are created
@@ -175,7 +166,7 @@ TEST(KilledWriter, KeepsEveryFinishedSaveAndAParsableFile) {
         // The save under way when the kill came may have landed too: the next run starts above it.
         nextGeneration += reported + 1;
 
-        const QByteArray data = FileBytes(path);
+        const QByteArray data = test::ReadBytes(path);
         ASSERT_TRUE(FileParses(data)) << "after kill " << kill;
         ASSERT_TRUE(data.startsWith(kept)) << "after kill " << kill;
         const IniFile file(path);
@@ -277,18 +268,18 @@ TEST(DiskFull, EveryWriteFailsNamingTheFileAndKeepsTheOldFile) {
         old += EncodeCp936(QStringLiteral("[局%1]\r\nshuju=%2\r\n").arg(i).arg(QString(81, u'-')));
     for (const DiskFullCase& c : cases) {
         // The size of the file that the write makes when there is room.
-        PutFileBytes(path, old);
+        test::WriteBytes(path, old);
         {
             IniFile file(path);
             c.write(file);
         }
-        const auto made = static_cast<rlim_t>(FileBytes(path).size());
+        const auto made = static_cast<rlim_t>(test::ReadBytes(path).size());
         std::vector<rlim_t> rooms{0, made / 2};
         if (c.oneReplacement)
             rooms.push_back(made - 1);
         for (const rlim_t room : rooms) {
             SCOPED_TRACE(std::string(c.name) + " with room for " + std::to_string(room) + " bytes");
-            PutFileBytes(path, old);
+            test::WriteBytes(path, old);
             IniFile file(path);
             try {
                 const FileSizeLimit limit(room);
@@ -298,7 +289,7 @@ TEST(DiskFull, EveryWriteFailsNamingTheFileAndKeepsTheOldFile) {
             } catch (const PlatformError& e) {
                 EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path))) << e.what();
             }
-            EXPECT_EQ(FileBytes(path), old);
+            EXPECT_EQ(test::ReadBytes(path), old);
             EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("inzuvo.ini")});
         }
     }
@@ -311,7 +302,7 @@ TEST(DiskFull, TemplateLibraryWriteFailsAndKeepsTheOldLibrary) {
     ASSERT_TRUE(dir.isValid());
     SetProgramFolderForTesting(dir.path());
     WriteTemplateFile();
-    const QByteArray library = FileBytes(TemplateFileName());
+    const QByteArray library = test::ReadBytes(TemplateFileName());
     ASSERT_FALSE(library.isEmpty());
     for (const rlim_t room : {rlim_t{0}, rlim_t(library.size() - 1)}) {
         {
@@ -319,7 +310,7 @@ TEST(DiskFull, TemplateLibraryWriteFailsAndKeepsTheOldLibrary) {
             ASSERT_TRUE(limit.ok());
             EXPECT_THROW(WriteTemplateFile(), PlatformError) << room;
         }
-        EXPECT_EQ(FileBytes(TemplateFileName()), library) << room;
+        EXPECT_EQ(test::ReadBytes(TemplateFileName()), library) << room;
         EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("zuvo.ini")}) << room;
     }
     SetProgramFolderForTesting(QString());

@@ -4,6 +4,8 @@
 #include "platform/errors.h"
 #include "platform/inifile.h"
 
+#include "support/files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,17 +60,6 @@ QByteArray Crlf(const char* text) {
 // Written as bytes by hand, as another editor might leave them.
 QByteArray Raw(const char* text) {
     return QByteArray(text);
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void PutFileBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 const QString kDefault = QStringLiteral("<default>");
@@ -312,7 +303,7 @@ TEST_P(IniTable, StepsGiveExpectedResultsAndBytes) {
     ASSERT_TRUE(dir_.isValid());
     const QString path = dir_.filePath(QStringLiteral("inzuvo.ini"));
     if (c.before.kind == FileState::Bytes)
-        PutFileBytes(path, c.before.bytes);
+        test::WriteBytes(path, c.before.bytes);
     IniFile ini(path);
     for (size_t i = 0; i < c.steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i + 1));
@@ -340,14 +331,14 @@ TEST_P(IniTable, StepsGiveExpectedResultsAndBytes) {
             EXPECT_EQ(ini.SectionExists(s.section), s.number != 0);
             break;
         case Step::Outside:
-            PutFileBytes(path, s.bytes);
+            test::WriteBytes(path, s.bytes);
             break;
         }
     }
     if (c.after.kind == FileState::Missing) {
         EXPECT_FALSE(QFileInfo::exists(path));
     } else if (c.after.kind == FileState::Bytes) {
-        EXPECT_EQ(FileBytes(path), c.after.bytes);
+        EXPECT_EQ(test::ReadBytes(path), c.after.bytes);
     }
 }
 
@@ -448,7 +439,7 @@ TEST(IniWrite, RefusesKeysAndValuesThatWouldBreakTheFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("inzuvo.ini"));
-    PutFileBytes(path, Crlf("[s]\nk=1\n"));
+    test::WriteBytes(path, Crlf("[s]\nk=1\n"));
     IniFile ini(path);
     for (const QString& key : {QString(), QStringLiteral(";k"), QStringLiteral("[k]"), QStringLiteral("a=b"),
                                QStringLiteral("a\nb")}) {
@@ -457,7 +448,7 @@ TEST(IniWrite, RefusesKeysAndValuesThatWouldBreakTheFile) {
     }
     EXPECT_THROW(ini.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("1\r[x]")),
                  PlatformError);
-    EXPECT_EQ(FileBytes(path), Crlf("[s]\nk=1\n"));
+    EXPECT_EQ(test::ReadBytes(path), Crlf("[s]\nk=1\n"));
 }
 
 // Several keys of one section in one replacement: placed as single writes would place them, or,
@@ -466,15 +457,15 @@ TEST(IniWrite, SeveralKeysAtOnceAllOrNone) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("inzuvo.ini"));
-    PutFileBytes(path, Crlf(";c\n[t]\nx=0\n"));
+    test::WriteBytes(path, Crlf(";c\n[t]\nx=0\n"));
     IniFile ini(path);
     ini.WriteStrings(QStringLiteral("s"), {{"a", "1"}, {"b", "2"}, {"c", "3"}});
-    EXPECT_EQ(FileBytes(path), Crlf(";c\n[t]\nx=0\n[s]\na=1\nb=2\nc=3\n"));
+    EXPECT_EQ(test::ReadBytes(path), Crlf(";c\n[t]\nx=0\n[s]\na=1\nb=2\nc=3\n"));
     ini.WriteStrings(QStringLiteral("S"), {{"B", "9"}, {"d", "4"}});
-    EXPECT_EQ(FileBytes(path), Crlf(";c\n[t]\nx=0\n[s]\na=1\nb=9\nc=3\nd=4\n"));
+    EXPECT_EQ(test::ReadBytes(path), Crlf(";c\n[t]\nx=0\n[s]\na=1\nb=9\nc=3\nd=4\n"));
     EXPECT_THROW(ini.WriteStrings(QStringLiteral("s"), {{"a", "5"}, {"=", "6"}}), PlatformError);
     EXPECT_THROW(ini.WriteStrings(QStringLiteral("s"), {{"a", "5"}, {"b", "6\n"}}), PlatformError);
-    EXPECT_EQ(FileBytes(path), Crlf(";c\n[t]\nx=0\n[s]\na=1\nb=9\nc=3\nd=4\n"));
+    EXPECT_EQ(test::ReadBytes(path), Crlf(";c\n[t]\nx=0\n[s]\na=1\nb=9\nc=3\nd=4\n"));
 }
 
 TEST(IniWrite, IntoMissingFolderFailsNamingTheFile) {
@@ -496,7 +487,7 @@ TEST(IniWrite, InReadOnlyFolderFailsAndLeavesFile) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("inzuvo.ini"));
     const QByteArray before = Crlf("[s]\nk=1\n");
-    PutFileBytes(path, before);
+    test::WriteBytes(path, before);
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool stillWritable = ::access(QFile::encodeName(dir.path()).constData(), W_OK) == 0;
     if (stillWritable) {
@@ -513,7 +504,7 @@ TEST(IniWrite, InReadOnlyFolderFailsAndLeavesFile) {
     }
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(test::ReadBytes(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("inzuvo.ini")});
 }
 
@@ -599,7 +590,7 @@ TEST(Cp936, ArbitraryBytesDecodeAndParseSafely) {
         EXPECT_LE(text.size(), bytes.size());
         for (qsizetype p = 0; p < bytes.size(); p += Cp936CharLength(bytes.constData() + p, bytes.constEnd()))
             ASSERT_LE(p + Cp936CharLength(bytes.constData() + p, bytes.constEnd()), bytes.size());
-        PutFileBytes(path, bytes);
+        test::WriteBytes(path, bytes);
         IniFile ini(path);
         for (const QString& section : ini.ReadSections())
             ini.ReadString(section, QStringLiteral("k"), QString());

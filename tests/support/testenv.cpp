@@ -11,7 +11,9 @@ void KalvoTest::SetUp() {
     ASSERT_TRUE(dir_.isValid());
     SetProgramFolderForTesting(dir_.path());
     ResetGameState();
-    SetMessageHookForTesting([this](MessageKind kind, const QString& text) { messages.push_back({kind, text}); });
+    SetMessageHookForTesting([this](MessageKind kind, const QString& text) {
+        messages.push_back({kind, text});
+    });
 }
 
 void KalvoTest::TearDown() {
@@ -26,17 +28,6 @@ QStringList KalvoTest::takeMessages() {
         texts << m.text;
     messages.clear();
     return texts;
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        ADD_FAILURE() << "cannot write " << path.toStdString();
 }
 
 } // namespace kalvo::test

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/messagebox.h"
+#include "support/files.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,7 +17,7 @@ struct CapturedMessage {
 };
 
 class KalvoTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -26,12 +27,8 @@ protected:
     QStringList takeMessages();
     std::vector<CapturedMessage> messages;
 
-private:
+  private:
     QTemporaryDir dir_;
 };
-
-// Bytes of a file, or an empty array when it is missing.
-QByteArray ReadBytes(const QString& path);
-void WriteBytes(const QString& path, const QByteArray& bytes);
 
 } // namespace kalvo::test
