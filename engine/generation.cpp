@@ -9,7 +9,7 @@ bool IsCellDigit(const QString& value) {
 }
 
 bool IsTemplateText(const QString& text) {
-    return text.size() == 81 && std::all_of(text.begin(), text.end(), [](QChar c) {
+    return text.size() >= 81 && std::all_of(text.begin(), text.begin() + 81, [](QChar c) {
                return c >= QLatin1Char('1') && c <= QLatin1Char('9');
            });
 }

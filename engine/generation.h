@@ -39,8 +39,9 @@ constexpr LevelRange RangeOf(Level level) {
 // A cell value that holds a digit: exactly one character "1" to "9".
 bool IsCellDigit(const QString& value);
 
-// True when the text is a usable template: exactly 81 characters, each a digit "1" to "9". Whether
-// the digits form a valid grid is the library's promise and is not tested here.
+// True when the text is a usable template: its first 81 characters are each a digit "1" to "9"; what
+// follows them is never read. Whether the digits form a valid grid is the library's promise and is
+// not tested here.
 bool IsTemplateText(const QString& text);
 
 // Where character p of a template lands under symmetry s (0 main-diagonal reflection, 1 identity,

@@ -196,6 +196,24 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const QString& f) { test::WriteBytes(f, LibraryOfShortTemplates()); }, Damaged}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// The library is plain text anyone may edit; what follows a template's 81st character is not read.
+TEST_F(EngineHandlersTest, NewGamePlaysATemplateWithMoreThanEightyOneCharacters) {
+    QByteArray text = "[moban]\r\n";
+    for (int k = 1; k <= 95; ++k)
+        text +=
+            QByteArray::number(k) + '=' + Template1.toLatin1() + "0x; \xb8\xbd\xd7\xa2\r\n"; // "附注" in GBK
+    test::WriteBytes(file(QStringLiteral("zuvo.ini")), text + "[game]\r\nbianhao=95\r\n");
+
+    form->SpeedButton1Click();
+    EXPECT_TRUE(takeMessages().isEmpty());
+    ASSERT_TRUE(GameActive);
+    QString solution;
+    for (const QString& cell : SolutionCells)
+        solution += cell;
+    EXPECT_TRUE(std::is_permutation(solution.begin(), solution.end(), Template1.begin(), Template1.end()))
+        << solution.toStdString();
+}
+
 TEST_F(EngineHandlersTest, ReplayLeavesOnlyTheGivens) {
     form->SpeedButton1Click();
     const int blank = firstBlank();

@@ -60,7 +60,7 @@ void PrintTo(const TemplateTextCase& c, std::ostream* os) {
 
 class TemplateTextTest : public ::testing::TestWithParam<TemplateTextCase> {};
 
-TEST_P(TemplateTextTest, AcceptsExactlyEightyOneDigitsOneToNine) {
+TEST_P(TemplateTextTest, AcceptsEightyOneDigitsOneToNineAndIgnoresTheRest) {
     EXPECT_EQ(IsTemplateText(GetParam().text), GetParam().usable);
 }
 
@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TemplateTextCase{"shipped", Template1, true},
                       TemplateTextCase{"missing", QString(), false},
                       TemplateTextCase{"short", Template1.left(80), false},
-                      TemplateTextCase{"long", Template1 + QLatin1Char('1'), false},
+                      TemplateTextCase{"long", Template1 + QLatin1Char('1'), true},
+                      TemplateTextCase{"trailingComment", Template1 + QStringLiteral(" ; 第一个 x0"), true},
                       TemplateTextCase{"zero", QLatin1Char('0') + Template1.mid(1), false},
                       TemplateTextCase{"letter", Template1.left(40) + QLatin1Char('x') + Template1.mid(41),
                                        false},

@@ -34,7 +34,7 @@ QString pickTemplateText(FuzzedDataProvider& data) {
 
 void templateText(FuzzedDataProvider& data) {
     const QString text = pickTemplateText(data);
-    const bool expected = text.size() == 81 && std::all_of(text.begin(), text.end(),
+    const bool expected = text.size() >= 81 && std::all_of(text.begin(), text.begin() + 81,
                                                            [](QChar c) { return c >= u'1' && c <= u'9'; });
     FUZZ_CHECK(IsTemplateText(text) == expected, QStringLiteral("template check of \"%1\"").arg(text));
 
