@@ -5,10 +5,12 @@
 #include "appearance/gradientsettings.h"
 #include "board/boardview.h"
 #include "engine/templatelibrary.h"
+#include "platform/contextmenukey.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/handler.h"
 #include "platform/inifile.h"
+#include "platform/listcontrols.h"
 #include "platform/programfolder.h"
 #include "platform/stringgrid.h"
 
@@ -84,6 +86,7 @@ TForm1::TForm1() {
     createControls();
     createMenus();
     wireEvents();
+    InstallShiftF10ContextMenu(this);
 
     RunHandler([this] { FormCreate(); });
 }
@@ -174,7 +177,7 @@ void TForm1::createControls() {
     Shape5 = hatch(Panel2, TShape::Kind::Rectangle, QRect(8, 40, 129, 225), clNavy);
     SpeedButton10 = panelButton(Panel2, u"读取游戏", "load", QRect(24, 277, 97, 30));
     SpeedButton11 = panelButton(Panel2, u"取消离开", "leave", QRect(24, 320, 97, 30));
-    ListBox1 = new QListWidget(Panel2);
+    ListBox1 = new TListBox(Panel2);
     ListBox1->setGeometry(16, 48, 113, 209);
     ListBox1->setFrameShape(QFrame::NoFrame);
     ListBox1->setFont(DesignFont(SansSerif, 16, false, true));

@@ -9,7 +9,6 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QRadioButton;
 class QToolButton;
@@ -19,6 +18,7 @@ namespace kalvo {
 class TShape;
 class TPanel;
 class TStringGrid;
+class TListBox;
 struct GridDrawState;
 
 class TForm1 : public QWidget {
@@ -58,7 +58,7 @@ public:
     // Load panel
     TPanel* Panel2 = nullptr;
     QLabel* Label3 = nullptr;
-    QListWidget* ListBox1 = nullptr;
+    TListBox* ListBox1 = nullptr;
     QToolButton* SpeedButton10 = nullptr; // 读取游戏
     QToolButton* SpeedButton11 = nullptr; // 取消离开
     TShape* Shape5 = nullptr;

@@ -3,6 +3,7 @@
 #include "app/gamestate.h"
 #include "app/mainform.h"
 #include "platform/controls.h"
+#include "platform/listcontrols.h"
 #include "platform/messagebox.h"
 #include "platform/stringgrid.h"
 #include "saves/savegames.h"

@@ -7,11 +7,13 @@
 #include "platform/programfolder.h"
 #include "platform/resource.h"
 #include "platform/stringgrid.h"
+#include "support/popups.h"
 #include "support/testenv.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -195,3 +197,50 @@ TEST_F(MainWindow, TheRealMessageBoxIsCaptionedKalvoWithOneOkButtonInChinese) {
     EXPECT_EQ(okText, QStringLiteral("确定"));
     EXPECT_EQ(shownText, QStringLiteral("第一行\n第二行"));
 }
+
+// Shift+F10 asks the focused control for its menu exactly as the menu key does: the board and the
+// controls without a menu of their own get the window's, the name field keeps its own.
+struct MenuKeyCase {
+    const char* name;
+    QWidget* (*control)(TForm1& form);
+    bool windowMenu;
+};
+void PrintTo(const MenuKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShiftF10 : public MainWindow, public ::testing::WithParamInterface<MenuKeyCase> {};
+
+TEST_P(ShiftF10, OpensTheMenuThatTheMenuKeyOpensAtTheSamePlace) {
+    TForm1 form;
+    form.show();
+    form.Panel1->show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QWidget* control = GetParam().control(form);
+    control->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), control);
+
+    // What the window system's menu key delivers: a keyboard request at the control's cursor or middle.
+    const test::OpenedMenu byMenuKey = test::MenuOpenedBy([&] {
+        const QPoint pos = control->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, pos, control->mapToGlobal(pos));
+        QApplication::sendEvent(control, &request);
+    });
+    const test::OpenedMenu byShiftF10 =
+        test::MenuOpenedBy([&] { QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier); });
+
+    ASSERT_NE(byShiftF10.menu, nullptr);
+    EXPECT_EQ(byShiftF10.menu == form.PopupMenu1, GetParam().windowMenu);
+    EXPECT_EQ(byShiftF10.pos, byMenuKey.pos);
+    EXPECT_EQ(byShiftF10.menu == form.PopupMenu1, byMenuKey.menu == form.PopupMenu1);
+    // F10 alone opens nothing.
+    EXPECT_EQ(test::MenuOpenedBy([&] { QTest::keyClick(control, Qt::Key_F10); }).menu, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ShiftF10,
+    ::testing::Values(MenuKeyCase{"Board", [](TForm1& f) -> QWidget* { return f.StringGrid1; }, true},
+                      MenuKeyCase{"Level", [](TForm1& f) -> QWidget* { return f.RadioButton1; }, true},
+                      MenuKeyCase{"NameField", [](TForm1& f) -> QWidget* { return f.Edit1; }, false}),
+    [](const auto& c) { return std::string(c.param.name); });

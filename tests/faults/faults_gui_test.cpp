@@ -10,6 +10,7 @@
 #include "platform/controls.h"
 #include "platform/encoding.h"
 #include "platform/inifile.h"
+#include "platform/listcontrols.h"
 #include "platform/programfolder.h"
 #include "platform/stringgrid.h"
 #include "saves/savegames.h"

@@ -3,8 +3,10 @@
 #include "app/mainform.h"
 #include "platform/controls.h"
 #include "platform/encoding.h"
+#include "platform/listcontrols.h"
 #include "platform/stringgrid.h"
 #include "saves/savegames.h"
+#include "support/popups.h"
 #include "support/testenv.h"
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -405,6 +408,62 @@ TEST_F(SavesPanels, DeletingTheFirstOfThreeLeavesTwoAndNoSelection) {
     EXPECT_TRUE(ListSaves(*SaveFile).isEmpty());
     EXPECT_TRUE(takeMessages().isEmpty());
 }
+
+// The list's menu acts on the selected name, however it was opened: a right-click leaves the
+// selection where it was, over another name as over empty space, and so does the keyboard.
+struct ListMenuCase {
+    const char* name;
+    std::function<void(TListBox& list)> open;
+};
+void PrintTo(const ListMenuCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ListMenu : public SavesPanels, public ::testing::WithParamInterface<ListMenuCase> {};
+
+void rightClick(TListBox& list, QPoint inViewport) {
+    // Through the window, as the window system delivers it, so that the press brings its menu request.
+    QTest::mouseClick(list.window()->windowHandle(), Qt::RightButton, {},
+                      list.viewport()->mapTo(list.window(), inViewport));
+}
+
+TEST_P(ListMenu, OpensOverTheSelectedNameAndItsCommandsActOnIt) {
+    putBoard(FirstBoard);
+    save(QStringLiteral("甲"));
+    save(QStringLiteral("乙"));
+    takeMessages();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->N3->trigger();
+    ASSERT_EQ(form->ListBox1->currentRow(), 0);
+    form->ListBox1->setFocus(Qt::OtherFocusReason);
+
+    const test::OpenedMenu opened = test::MenuOpenedBy([&] { GetParam().open(*form->ListBox1); });
+    EXPECT_EQ(opened.menu, form->PopupMenu2);
+    EXPECT_EQ(form->ListBox1->selectedItems().size(), 1);
+    EXPECT_EQ(form->ListBox1->currentRow(), 0);
+
+    form->N25->trigger(); // "删除存档"
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("乙")});
+    EXPECT_EQ(ListSaves(*SaveFile), QStringList{QStringLiteral("乙")});
+
+    // The left button still selects.
+    QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, {},
+                      form->ListBox1->visualItemRect(form->ListBox1->item(0)).center());
+    EXPECT_EQ(form->ListBox1->currentRow(), 0);
+    EXPECT_EQ(form->ListBox1->selectedItems().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ListMenu,
+    ::testing::Values(
+        ListMenuCase{"RightClickOnAnotherName",
+                     [](TListBox& list) { rightClick(list, list.visualItemRect(list.item(1)).center()); }},
+        ListMenuCase{"RightClickBelowTheNames",
+                     [](TListBox& list) { rightClick(list, QPoint(10, list.viewport()->height() - 5)); }},
+        ListMenuCase{"ShiftF10",
+                     [](TListBox& list) { QTest::keyClick(&list, Qt::Key_F10, Qt::ShiftModifier); }}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 // Another spelling of the settings section, left by a hand edit, is listed but never erased: the
 // erase would take the colour settings with it.
