@@ -2,6 +2,7 @@
 
 #include "platform/colortext.h"
 #include "platform/controls.h"
+#include "platform/listcontrols.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -9,6 +10,8 @@
 namespace kalvo {
 
 namespace {
+
+constexpr QSize SwatchSize(16, 12);
 
 // The swatch of a system colour shows what this system uses for the matching role, as a colour
 // box shows the system's current colour; the value it reports stays the system colour itself.
@@ -52,19 +55,28 @@ QColor swatchColor(const QPalette& pal, TColor color) {
     return index < std::size(roles) ? pal.color(roles[index]) : QColor(Qt::black);
 }
 
+// The swatch with a one-pixel black frame, drawn at each device pixel ratio so that it stays sharp.
 QIcon swatch(const QPalette& pal, TColor color) {
-    QPixmap pixmap(16, 12);
-    pixmap.fill(swatchColor(pal, color));
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
-    return QIcon(pixmap);
+    QIcon icon;
+    for (const int ratio : {1, 2}) {
+        // Drawn in device pixels, then marked with its ratio: the frame is one device pixel wide.
+        QPixmap pixmap(SwatchSize * ratio);
+        pixmap.fill(swatchColor(pal, color));
+        QPainter painter(&pixmap);
+        painter.setPen(Qt::black);
+        painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+        painter.end();
+        pixmap.setDevicePixelRatio(ratio);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 } // namespace
 
 TColorBox::TColorBox(QWidget* parent) : QComboBox(parent) {
-    setIconSize(QSize(16, 12));
+    setIconSize(SwatchSize);
+    SetEntryHeight(this, 16);
     for (const NamedColor& row : ColorBoxColors())
         addItem(swatch(palette(), row.value), QString::fromLatin1(row.identifier), QVariant(row.value));
 }

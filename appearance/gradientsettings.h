@@ -4,6 +4,8 @@
 
 #include "platform/tcolor.h"
 
+#include <QString>
+
 namespace kalvo {
 
 class IniFile;
@@ -26,5 +28,10 @@ void ReadGradientSettings();
 void WriteGradientSettings(IniFile& file, TColor startColor, TColor endColor, int direction);
 // The values "恢复默认" stores: "clCream", "clPurple" and 1.
 void WriteDefaultGradientSettings(IniFile& file);
+
+// What the colour commands say when start-up could not set up the saves file: nothing can be stored.
+inline QString NoSettingsFileMessage() {
+    return QStringLiteral("存档文件无法使用，不能保存窗体颜色设置！");
+}
 
 } // namespace kalvo

@@ -6,6 +6,7 @@
 #include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/handler.h"
+#include "platform/listcontrols.h"
 #include "platform/messagebox.h"
 
 #include <QComboBox>
@@ -58,6 +59,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     ComboBox1->setEditable(true);
     // Typing must not add entries: the box offers exactly the two directions.
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    SetEntryHeight(ComboBox1, 13);
     ComboBox1->addItems({QStringLiteral("水平渐变"), QStringLiteral("垂直渐变")});
     ComboBox1->setCurrentIndex(0);
     ComboBox1->setGeometry(120, 144, 169, 21);
@@ -102,15 +104,20 @@ int TForm2::SelectedDirection() const {
 }
 
 void TForm2::SpeedButton8Click() {
-    if (!SaveFile)
-        return; // start-up never got as far as the saves file
+    // Start-up never got as far as the saves file: the player must not believe the colours were kept.
+    if (!SaveFile) {
+        ShowMessage(NoSettingsFileMessage());
+        return;
+    }
     WriteGradientSettings(*SaveFile, ColorBox1->Selected(), ColorBox2->Selected(), SelectedDirection());
     ShowMessage(QStringLiteral("保存完成，下次启动时更改生效！"));
 }
 
 void TForm2::SpeedButton1Click() {
-    if (!SaveFile)
+    if (!SaveFile) {
+        ShowMessage(NoSettingsFileMessage());
         return;
+    }
     WriteDefaultGradientSettings(*SaveFile);
     ShowMessage(QStringLiteral("恢复完成，下次启动时更改生效！"));
 }

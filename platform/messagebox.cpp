@@ -1,11 +1,83 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace kalvo {
 
 namespace {
+
+// Qt's box caps its width near half the screen and wraps longer lines there. Ours is as wide as its
+// longest line needs, so a text laid out in lines (the help) keeps them; only a line wider than the
+// screen still wraps.
+class TMessageBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // lays the box out at Qt's width
+        auto* label = textLabel();
+        if (label == nullptr || !label->wordWrap())
+            return; // Qt's layout already shows every line whole
+        linesKept_ = keepLinesWhole();
+        if (linesKept_)
+            recentre();
+    }
+
+    // Qt lays the box out again, capped and wrapped, at every layout request; once the lines are
+    // known to fit, they stay whole.
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::LayoutRequest || !linesKept_)
+            return QMessageBox::event(event);
+        const bool handled = QDialog::event(event);
+        keepLinesWhole();
+        return handled;
+    }
+
+  private:
+    QLabel* textLabel() const { return findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
+
+    // Sizes the box to its unwrapped text when that fits on the screen; otherwise leaves Qt's wrapping.
+    bool keepLinesWhole() {
+        auto* label = textLabel();
+        if (label == nullptr || layout() == nullptr || screen() == nullptr)
+            return false;
+        const bool wrapped = label->wordWrap();
+        label->setWordWrap(false);
+        layout()->activate();
+        const int frame = frameGeometry().width() - geometry().width();
+        const int width = layout()->totalMinimumSize().width();
+        if (width + frame > screen()->availableGeometry().width()) {
+            label->setWordWrap(wrapped);
+            return false;
+        }
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                         : layout()->totalMinimumSize().height();
+        setFixedSize(width, height);
+        return true;
+    }
+
+    // Centred where Qt centred the narrower box, and kept on the screen.
+    void recentre() {
+        const QRect area = screen()->availableGeometry();
+        const QRect outer = frameGeometry();
+        QRect placed(outer.topLeft(), frameSize());
+        placed.moveCenter(QPoint(outer.center().x(), outer.center().y()));
+        placed.moveLeft(
+            std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() - placed.width() + 1)));
+        placed.moveTop(
+            std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() - placed.height() + 1)));
+        move(placed.topLeft());
+    }
+
+    bool linesKept_ = false;
+};
 
 MessageHook& hook() {
     static MessageHook h;
@@ -17,7 +89,7 @@ void show(MessageKind kind, const QString& text) {
         hook()(kind, text);
         return;
     }
-    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+    TMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                     QApplication::applicationName(), MessageDisplayText(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
@@ -33,10 +105,16 @@ QString MessageDisplayText(const QString& text) {
     return display;
 }
 
-void ShowMessage(const QString& text) { show(MessageKind::Message, text); }
+void ShowMessage(const QString& text) {
+    show(MessageKind::Message, text);
+}
 
-void ShowErrorBox(const QString& text) { show(MessageKind::Error, text); }
+void ShowErrorBox(const QString& text) {
+    show(MessageKind::Error, text);
+}
 
-void SetMessageHookForTesting(MessageHook h) { hook() = std::move(h); }
+void SetMessageHookForTesting(MessageHook h) {
+    hook() = std::move(h);
+}
 
 } // namespace kalvo

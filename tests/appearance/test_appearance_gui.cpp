@@ -4,12 +4,14 @@
 #include "app/mainform.h"
 #include "appearance/colorbox.h"
 #include "appearance/gradient.h"
+#include "appearance/gradientsettings.h"
 #include "appearance/helptext.h"
 #include "appearance/shezhi.h"
 #include "platform/colortext.h"
 #include "platform/inifile.h"
 #include "support/testenv.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
@@ -266,13 +269,18 @@ TEST_F(Appearance, AFailingWriteShowsTheErrorNamingTheFileAndNoConfirmation) {
     onlyTheError();
 }
 
-TEST_F(Appearance, WithoutASavesFileTheCommandsDoNothing) {
+TEST_F(Appearance, WithoutASavesFileTheColourCommandsSaySoAndStoreNothing) {
     start();
     SaveFile.reset(); // as after a start-up that stopped at its first step
     form->N6->trigger();
+    EXPECT_EQ(takeMessages(), QStringList{NoSettingsFileMessage()});
+    EXPECT_EQ(Form2, nullptr);
     TForm2 dialog(form.get());
     dialog.SpeedButton8->click();
-    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(takeMessages(), QStringList{NoSettingsFileMessage()});
+    dialog.SpeedButton1->click();
+    EXPECT_EQ(takeMessages(), QStringList{NoSettingsFileMessage()});
+    EXPECT_EQ(dialog.ColorBox1->Selected(), clCream) << "the dialog keeps its choice";
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("inzuvo.ini"))));
 }
 
@@ -311,6 +319,73 @@ TEST_F(Appearance, HelpShowsTheTextWithItsCarriageReturnsAsLineBreaks) {
     EXPECT_EQ(caption, QStringLiteral("Kalvo"));
     EXPECT_EQ(icon, QMessageBox::NoIcon);
     EXPECT_EQ(buttons, 1);
+}
+
+// How a real box lays out a text: whether its label wraps, the widest line against the label's room,
+// and the box's outer width against the screen's.
+struct BoxLayout {
+    bool wraps = true;
+    int widestLine = 0;
+    int room = 0;
+    int outerWidth = 0;
+    int screenWidth = 0;
+};
+
+BoxLayout layOut(const QString& text) {
+    SetMessageHookForTesting({});
+    BoxLayout seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        // Qt lays the box out again at each layout request; what counts is what stays after them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        seen.wraps = label->wordWrap();
+        for (const QString& line : box->text().split(QLatin1Char('\n')))
+            seen.widestLine = std::max(seen.widestLine, label->fontMetrics().horizontalAdvance(line));
+        seen.room = label->contentsRect().width();
+        seen.outerWidth = box->frameGeometry().width();
+        seen.screenWidth = box->screen()->availableGeometry().width();
+        box->accept();
+    });
+    ShowMessage(text);
+    return seen;
+}
+
+TEST_F(Appearance, HelpLinesAreNeverWrappedWhereTheScreenHasRoom) {
+    start();
+    const BoxLayout help = layOut(HelpText());
+    ASSERT_GE(help.screenWidth, 800) << "the test screen is narrower than the game supports";
+    EXPECT_FALSE(help.wraps);
+    EXPECT_LE(help.widestLine, help.room);
+    EXPECT_LE(help.outerWidth, help.screenWidth);
+
+    // A line wider than the screen still wraps, inside the screen.
+    const BoxLayout tooWide = layOut(QString(300, QChar(0x5B57)));
+    EXPECT_TRUE(tooWide.wraps);
+    EXPECT_LE(tooWide.outerWidth, tooWide.screenWidth);
+}
+
+// Entries as high as the boxes were designed with: 16 pixels for colours, 13 for directions, and
+// sharp swatches at twice the pixel density.
+TEST_F(Appearance, DropDownEntriesHaveTheirDesignedHeights) {
+    start();
+    TForm2 dialog(form.get());
+    for (auto [box, height] :
+         {std::pair<QComboBox*, int>{dialog.ColorBox1, 16}, {dialog.ColorBox2, 16}, {dialog.ComboBox1, 13}}) {
+        SCOPED_TRACE(box->accessibleName().toStdString());
+        box->showPopup();
+        for (int row = 0; row < box->count(); ++row)
+            EXPECT_EQ(box->view()->visualRect(box->model()->index(row, 0)).height(), height) << row;
+        box->hidePopup();
+    }
+    const int white = dialog.ColorBox1->findText(QStringLiteral("clWhite"));
+    const QImage sharp = dialog.ColorBox1->itemIcon(white).pixmap(QSize(16, 12), 2.0).toImage();
+    EXPECT_EQ(sharp.size(), QSize(32, 24));
+    EXPECT_EQ(sharp.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(sharp.pixelColor(1, 1), QColor(Qt::white)) << "the frame is one device pixel wide";
+    EXPECT_EQ(sharp.pixelColor(31, 23), QColor(Qt::black));
 }
 
 } // namespace
