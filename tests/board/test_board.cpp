@@ -127,6 +127,7 @@ struct KeyCase {
     const char* committedBefore;
     const char* textAfter;
     const char* committedAfter;
+    const char* typed = nullptr; // the text the desktop sends with the key, where QTest would send none
 };
 
 class Keys : public Board, public ::testing::WithParamInterface<KeyCase> {};
@@ -140,7 +141,14 @@ TEST_P(Keys, PressSetsTheTextAndReleaseCommitsIt) {
         GivenCells[idx(4, 4)] = QString::fromLatin1(c.committedBefore);
     setCell(4, 4, QString::fromLatin1(c.textBefore), QString::fromLatin1(c.committedBefore));
     click(4, 4);
-    QTest::keyClick(grid, c.key);
+    if (c.typed) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(type, c.key, Qt::NoModifier, QString::fromLatin1(c.typed));
+            QApplication::sendEvent(grid, &e);
+        }
+    } else {
+        QTest::keyClick(grid, c.key);
+    }
     EXPECT_EQ(text(4, 4), QString::fromLatin1(c.textAfter));
     EXPECT_EQ(committed(4, 4), QString::fromLatin1(c.committedAfter));
 }
@@ -156,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Enter", Qt::Key_Return, true, false, "5", "5", "", "5"},
                       KeyCase{"Esc", Qt::Key_Escape, true, false, "5", "5", "", "5"},
                       // Keys that type nothing leave the text, and their release commits it.
-                      KeyCase{"Delete", Qt::Key_Delete, true, false, "7", "5", "7", "7"},
+                      // The desktop sends Delete with the text U+007F, which is not a typed key.
+                      KeyCase{"Delete", Qt::Key_Delete, true, false, "7", "5", "7", "7", "\x7f"},
                       KeyCase{"Shift", Qt::Key_Shift, true, false, "7", "5", "7", "7"},
                       KeyCase{"F2", Qt::Key_F2, true, false, "7", "5", "7", "7"},
                       // The arrow moves on before its release, which commits the cell it reached.

@@ -56,6 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
                       return b;
                   },
                   Verdict::Wrong},
+        // A Latin square: every row and column holds each digit once, every box repeats some.
+        CheckCase{"RightRowsAndColumnsWrongBoxes",
+                  [] {
+                      CellArray b;
+                      for (int col = 0; col < 9; ++col)
+                          for (int row = 0; row < 9; ++row)
+                              b[static_cast<std::size_t>(CellIndex(col, row))] =
+                                  QString::number((col + row) % 9 + 1);
+                      return b;
+                  },
+                  Verdict::Wrong},
         // Every unit sums to 45, yet every digit repeats.
         CheckCase{"AllFives", [] { return BoardOf(QString(81, QLatin1Char('5'))); }, Verdict::Wrong},
         CheckCase{"Zero", [] { return WithCell(Solved(), 40, QStringLiteral("0")); }, Verdict::Wrong},

@@ -175,6 +175,13 @@ std::vector<IniCase> IniCases() {
          {Read("gAME", "level", "3"), Write("GAME", "LEVEL", "4"), Exists("game", true),
           Exists("gam", false)},
          File(Crlf("[Game]\nLevel=4\n"))},
+        // Letters that code page 936 holds in two cases fold as ASCII ones do: full-width Latin, Greek,
+        // Cyrillic.
+        {"NonAsciiLetterCaseIgnoredSpellingKept",
+         File(EncodeCp936(U("[Ａ队]\r\nΣ=1\r\n[Дом]\r\nk=2\r\n[ω]\r\nk=3\r\n"))),
+         {Read(U("ａ队"), U("σ"), "1"), Exists(U("дОМ"), true), Exists(U("Ω"), true),
+          Exists(U("Ｂ队"), false), Write(U("ａ队"), U("σ"), "4"), Write(U("ДОМ"), "k", "5"), Erase(U("Ω"))},
+         File(EncodeCp936(U("[Ａ队]\r\nΣ=4\r\n[Дом]\r\nk=5\r\n")))},
         {"BlanksAroundNamesAndValuesDropped",
          File(Crlf("[ Game ]\n \tLevel = 3 \t\n")),
          {Read("Game", "Level", "3"), Read(" Game\t", " Level ", "3"), List({"Game"}),
