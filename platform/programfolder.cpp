@@ -20,7 +20,7 @@ QString withSeparator(QString folder) {
     return folder;
 }
 
-// Symbolic links resolved, so that /bin/kalvo on a merged-/usr system counts as the /usr/bin it is.
+// Symbolic links resolved, so that a game reached through a link counts as the folder it really is in.
 QString canonical(const QString& folder) {
     const QString resolved = QFileInfo(folder).canonicalFilePath();
     return resolved.isEmpty() ? QDir::cleanPath(folder) : resolved;
