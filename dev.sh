@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Kalvo (only what is missing), builds it, then starts the game
-# (./dev.sh play) or runs the whole test suite (./dev.sh test): the release build's tests, the same
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for a bounded
-# time from its seed corpus (KALVO_FUZZ_SECONDS each, 60 by default).
+# (./dev.sh play) or runs the whole test suite (./dev.sh test): the release build's tests (among
+# them lintian on the Debian package, failing on any error or warning), the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for a bounded time from its
+# seed corpus (KALVO_FUZZ_SECONDS each, 60 by default).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,7 +12,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n
   fonts-arphic-uming fonts-arphic-ukai
   libgtest-dev libbenchmark-dev
-  qt6-qpa-plugins dpkg-dev appstream desktop-file-utils
+  qt6-qpa-plugins dpkg-dev appstream desktop-file-utils lintian
   python3 xvfb openbox xdotool x11-utils xclip imagemagick
   clang libclang-rt-14-dev llvm
 )

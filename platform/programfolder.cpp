@@ -20,7 +20,7 @@ QString withSeparator(QString folder) {
     return folder;
 }
 
-// Symbolic links resolved, so that /bin/kalvo on a merged-/usr system counts as the /usr/bin it is.
+// Symbolic links resolved, so that a game reached through a link counts as the folder it really is in.
 QString canonical(const QString& folder) {
     const QString resolved = QFileInfo(folder).canonicalFilePath();
     return resolved.isEmpty() ? QDir::cleanPath(folder) : resolved;
@@ -33,17 +33,17 @@ bool isAtOrBelow(const QString& folder, const QString& top) {
     return folder == t || folder.startsWith(withSeparator(t));
 }
 
-// Folders a package or `cmake --install` puts the game in. /usr covers the Debian package and
-// /usr/local whatever prefix the build was configured with; the build adds its own install folder.
-QStringList installedFolders() {
+} // namespace
+
+// /usr covers the Debian package's /usr/games and /usr/local; the build adds the folder it installs
+// the game in, whatever prefix it was configured with.
+QStringList InstalledFolders() {
     QStringList folders{QStringLiteral("/usr")};
-#ifdef KALVO_INSTALL_BINDIR
-    folders << QStringLiteral(KALVO_INSTALL_BINDIR);
+#ifdef KALVO_INSTALL_GAMESDIR
+    folders << QStringLiteral(KALVO_INSTALL_GAMESDIR);
 #endif
     return folders;
 }
-
-} // namespace
 
 QString ChooseProgramFolder(const QString& executableFolder, const QStringList& installedFolders,
                             const QString& userDataFolder) {
@@ -51,7 +51,7 @@ QString ChooseProgramFolder(const QString& executableFolder, const QStringList& 
     bool installed = !QFileInfo(exe).isWritable();
     for (const QString& top : installedFolders)
         installed = installed || isAtOrBelow(exe, top);
-    // Root can write /usr/bin, yet an installed game must not scatter its files there.
+    // Root can write /usr/games, yet an installed game must not scatter its files there.
     if (!installed || userDataFolder.isEmpty())
         return withSeparator(executableFolder);
     // A folder that cannot be made is reported by the first write to it, through the usual error box.
@@ -68,7 +68,7 @@ QString ProgramFolder() {
     if (!folderOverride().isEmpty())
         return withSeparator(folderOverride());
     static const QString chosen =
-        ChooseProgramFolder(QCoreApplication::applicationDirPath(), installedFolders(), UserDataFolder());
+        ChooseProgramFolder(QCoreApplication::applicationDirPath(), InstalledFolders(), UserDataFolder());
     return chosen;
 }
 

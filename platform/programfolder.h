@@ -23,6 +23,10 @@ void SetProgramFolderForTesting(const QString& folder);
 QString ChooseProgramFolder(const QString& executableFolder, const QStringList& installedFolders,
                             const QString& userDataFolder);
 
+// The folders a package or `cmake --install` puts the game in: an executable in one of them, or below
+// one, is an installed game.
+QStringList InstalledFolders();
+
 // The per-user folder of an installed game: "kalvo" in the player's data folder
 // (~/.local/share/kalvo, or under $XDG_DATA_HOME).
 QString UserDataFolder();

@@ -7,7 +7,7 @@ what the board checks read. Standard library only.
 
 Modes:
   (default)   a copy of the game in a temporary folder: the INI files live beside it.
-  --installed the game where it is (an installed /usr/bin/kalvo): the INI files live in the
+  --installed the game where it is (an installed /usr/games/kalvo): the INI files live in the
               player's data folder, here a temporary $XDG_DATA_HOME.
   --hidpi     the game at a device pixel ratio of 2: digit pictures drawn from their @2x versions,
               and the window icon offered in all four sizes.

@@ -72,6 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"InstalledButNoHome", "prefix/bin", "prefix/bin", false, false}),
     [](const ::testing::TestParamInfo<FolderCase>& row) { return std::string(row.param.name); });
 
+// Where a package and `cmake --install` put the game: the Debian package's /usr/games, and the games
+// folder of the prefix this build was configured with, even outside /usr.
+TEST(InstalledFolders, CoverThePackageAndTheConfiguredGamesFolder) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString userData = scratch.path() + QStringLiteral("/data/kalvo");
+    EXPECT_EQ(ChooseProgramFolder(QStringLiteral("/usr/games"), InstalledFolders(), userData),
+              userData + QLatin1Char('/'));
+    EXPECT_TRUE(InstalledFolders().contains(QStringLiteral(KALVO_EXPECTED_GAMESDIR)))
+        << "the build's install folder " << KALVO_EXPECTED_GAMESDIR << " is not known to the game";
+}
+
 TEST(ChooseFolderAccess, ReadOnlyFolderSendsFilesToUserData) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes every folder; the read-only case needs an ordinary user";
