@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QToolButton>
@@ -336,9 +337,10 @@ void TForm1::FormClose() {
     DeleteTemplateFile();
 }
 
-void TForm1::paintEvent(QPaintEvent*) {
+void TForm1::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     canvas_ = &painter;
+    paintRect_ = event->rect();
     RunHandler([this] { FormPaint(); });
     canvas_ = nullptr;
 }

@@ -23,7 +23,7 @@ struct GridDrawState;
 
 class TForm1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     TForm1();
     ~TForm1() override;
 
@@ -97,7 +97,8 @@ public:
     void SpeedButton2Click();
 
     // Board drawing, style, selection, entry and prediction mode
-    void StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect, const GridDrawState& State);
+    void StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect,
+                             const GridDrawState& State);
     void N16Click();
     void N15Click();
     void StringGrid1SelectCell(int ACol, int ARow, bool& CanSelect);
@@ -130,17 +131,20 @@ public:
     QRadioButton* SelectedLevel() const;
     // The window's canvas while a paint runs, null otherwise.
     QPainter* Canvas() const { return canvas_; }
+    // The part of the window that the running paint must cover, in window coordinates.
+    QRect PaintRect() const { return paintRect_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     void createControls();
     void createMenus();
     void wireEvents();
     QPainter* canvas_ = nullptr;
+    QRect paintRect_;
 };
 
 // The one main window, set when program entry creates it.
