@@ -9,6 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/handler.h"
 #include "platform/inifile.h"
+#include "platform/lazyicon.h"
 #include "platform/programfolder.h"
 #include "platform/stringgrid.h"
 
@@ -41,16 +42,18 @@ QLabel* makeLabel(QWidget* parent, const QString& text, TColor color, const QRec
     return label;
 }
 
+// Read when the menu first opens.
 QIcon menuIcon(int index) {
-    return QIcon(QStringLiteral(":/icons/menu%1.png").arg(index));
+    return LazyIcon(QStringLiteral(":/icons/menu%1.png").arg(index));
 }
 
 // Every size the pictures come in, so the title bar, the task bar and a switcher each take a sharp one.
+// Read when the window system first asks for it; a platform without window decorations never does.
 QIcon applicationIcon() {
-    QIcon icon;
+    QStringList files;
     for (int size : {16, 32, 48, 256})
-        icon.addFile(QStringLiteral(":/icons/kalvo-%1.png").arg(size));
-    return icon;
+        files << QStringLiteral(":/icons/kalvo-%1.png").arg(size);
+    return LazyIcon(files);
 }
 
 // Connects a signal to a handler so that a failure ends the handler in the error box.
