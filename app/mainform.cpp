@@ -9,7 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/handler.h"
 #include "platform/inifile.h"
-#include "platform/lazyicon.h"
+#include "platform/pictures.h"
 #include "platform/programfolder.h"
 #include "platform/stringgrid.h"
 

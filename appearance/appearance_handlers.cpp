@@ -60,7 +60,14 @@ void TForm1::Draw(TColor startColor, TColor endColor, int direction) {
         }
         const QPointF origin = canvas->brushOrigin();
         canvas->setBrushOrigin(reach.topLeft());
-        canvas->fillRect(reach, QBrush(row));
+        const QBrush brush(row);
+        // A few rows at a time: Qt hands a fill of many rows to a pool of threads, and starting
+        // those threads costs a start-up more than the whole gradient does.
+        constexpr int rowsAtOnce = 8;
+        for (int top = reach.top(); top <= reach.bottom(); top += rowsAtOnce)
+            canvas->fillRect(
+                QRect(reach.left(), top, reach.width(), std::min(rowsAtOnce, reach.bottom() + 1 - top)),
+                brush);
         canvas->setBrushOrigin(origin);
         return;
     }

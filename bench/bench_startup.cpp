@@ -35,6 +35,14 @@ long long nowNs() {
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
+// The processor time of the whole process so far, every thread: what the first paint cost the
+// program itself, as against the wait for the display server and the window manager.
+long long cpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
 long peakKb() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -53,7 +61,7 @@ class FirstPaint : public QObject {
         if (event->type() == QEvent::Paint && !done_) {
             done_ = true;
             QTimer::singleShot(0, [] {
-                std::printf("%lld %ld\n", nowNs(), peakKb());
+                std::printf("%lld %ld %lld\n", nowNs(), peakKb(), cpuNs());
                 if (qEnvironmentVariableIsSet(
                         "KALVO_BENCH_SMAPS")) // where the memory went, for a look by hand
                     std::system("awk '/^[0-9a-f]+-/{name=$6} /^Rss:/{rss[name]+=$2} END{for(n in rss) "
@@ -131,12 +139,13 @@ int child(int argc, char** argv, Kind kind) {
 struct Sample {
     double ms;
     long kb;
+    double cpuMs;
 };
 
 Sample run(const char* self, const char* mode) {
     int pipeFd[2];
     if (pipe(pipeFd) != 0)
-        return {-1, -1};
+        return {-1, -1, -1};
     const long long start = nowNs();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -151,10 +160,11 @@ Sample run(const char* self, const char* mode) {
     close(pipeFd[0]);
     waitpid(pid, nullptr, 0);
     long long painted = 0;
+    long long cpu = 0;
     long kb = -1;
-    if (got <= 0 || std::sscanf(buffer, "%lld %ld", &painted, &kb) != 2)
-        return {-1, -1};
-    return {double(painted - start) / 1e6, kb};
+    if (got <= 0 || std::sscanf(buffer, "%lld %ld %lld", &painted, &kb, &cpu) != 3)
+        return {-1, -1, -1};
+    return {double(painted - start) / 1e6, kb, double(cpu) / 1e6};
 }
 
 template <class T> T median(std::vector<T> v) {
@@ -165,15 +175,18 @@ template <class T> T median(std::vector<T> v) {
 struct Series {
     std::vector<double> ms;
     std::vector<long> kb;
+    std::vector<double> cpuMs;
     bool add(const Sample& s) {
         if (s.ms < 0)
             return false;
         ms.push_back(s.ms);
         kb.push_back(s.kb);
+        cpuMs.push_back(s.cpuMs);
         return true;
     }
     double medianMs() const { return median(ms); }
     long medianKb() const { return median(kb); }
+    double medianCpuMs() const { return median(cpuMs); }
 };
 
 } // namespace
@@ -206,9 +219,14 @@ int main(int argc, char** argv) {
     const long gKb = game.medianKb(), fKb = floor.medianKb(), bKb = bare.medianKb();
     std::printf("start-up to first finished paint, medians of %d alternating runs (%s platform)\n", rounds,
                 qgetenv("QT_QPA_PLATFORM").constData());
-    std::printf("  bare Qt window:           %8.2f ms   peak %6ld KB\n", b, bKb);
-    std::printf("  Chinese-text Qt floor:    %8.2f ms   peak %6ld KB\n", f, fKb);
-    std::printf("  Kalvo:                    %8.2f ms   peak %6ld KB\n", g, gKb);
+    // The processor time is the child's own; the rest of the wall time went to starting the process
+    // and to waiting for the display server and the window manager.
+    std::printf("  bare Qt window:           %8.2f ms (processor %6.2f ms)   peak %6ld KB\n", b,
+                bare.medianCpuMs(), bKb);
+    std::printf("  Chinese-text Qt floor:    %8.2f ms (processor %6.2f ms)   peak %6ld KB\n", f,
+                floor.medianCpuMs(), fKb);
+    std::printf("  Kalvo:                    %8.2f ms (processor %6.2f ms)   peak %6ld KB\n", g,
+                game.medianCpuMs(), gKb);
     std::printf("  Kalvo / bare window: %.3f, extra peak memory %+.1f MB\n", g / b,
                 double(gKb - bKb) / 1024.0);
     std::printf("  Kalvo / floor:       %.3f (goal <= 1.10), extra peak memory %+.1f MB (goal <= 2.5)\n",

@@ -1,6 +1,6 @@
 #include "platform/controls.h"
 
-#include "platform/lazyicon.h"
+#include "platform/pictures.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The pictures the game draws from its resources: every one is there, at its size, with its
 // double-resolution twin, and the digit pictures are transparent around the digit and distinct.
 // Icons read on first use draw exactly what icons read at once draw.
-#include "platform/lazyicon.h"
+#include "platform/pictures.h"
 
 #include <QIcon>
 #include <QImage>

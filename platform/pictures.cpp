@@ -1,8 +1,11 @@
-#include "platform/lazyicon.h"
+#include "platform/pictures.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPixmap>
+#include <QtMath>
 
 #include <algorithm>
 #include <optional>
@@ -10,7 +13,36 @@
 
 namespace kalvo {
 
+QImage ReadPicture(const QString& file) {
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 namespace {
+
+// As QIcon::addFile adds a picture file: the picture, and on a screen of a ratio above 1 the
+// version for the nearest whole ratio at or above it that is there ("@2x" for 1.5 and 2).
+void AddPictureFile(QIcon& icon, const QString& file) {
+    const QImage picture = ReadPicture(file);
+    if (picture.isNull())
+        return;
+    icon.addPixmap(QPixmap::fromImage(picture));
+    const qreal ratio = qApp->devicePixelRatio();
+    static const bool noSharper = !qEnvironmentVariableIsEmpty("QT_HIGHDPI_DISABLE_2X_IMAGE_LOADING");
+    if (!(ratio > 1.0) || noSharper || !file.endsWith(QLatin1String(".png")))
+        return;
+    const QString stem = file.chopped(4);
+    for (int n = std::min(qCeil(ratio), 9); n > 1; --n) {
+        const QString sharper = stem + QStringLiteral("@%1x.png").arg(n);
+        if (QFile::exists(sharper)) {
+            const QImage sharp = ReadPicture(sharper);
+            if (!sharp.isNull())
+                icon.addPixmap(QPixmap::fromImage(sharp));
+            return;
+        }
+    }
+}
 
 // Hands every request to the icon that Qt makes from the files, made at the first request. Each
 // request goes to that icon's own engine with the same arguments, so what is drawn is exactly
@@ -62,7 +94,7 @@ class LazyFileIconEngine final : public QIconEngine {
         if (!icon_) {
             icon_.emplace();
             for (const QString& file : files_)
-                icon_->addFile(file);
+                AddPictureFile(*icon_, file);
         }
         return *icon_;
     }
