@@ -6,6 +6,7 @@
 #include "board/boardview.h"
 #include "engine/templatelibrary.h"
 #include "platform/controls.h"
+#include "platform/embedded_pixels.h"
 #include "platform/fonts.h"
 #include "platform/handler.h"
 #include "platform/inifile.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -48,12 +50,12 @@ QIcon menuIcon(int index) {
 }
 
 // Every size the pictures come in, so the title bar, the task bar and a switcher each take a sharp one.
-// Read when the window system first asks for it; a platform without window decorations never does.
+// Drawn from ready pixels: the window system asks for every size as the window opens.
 QIcon applicationIcon() {
-    QStringList files;
-    for (int size : {16, 32, 48, 256})
-        files << QStringLiteral(":/icons/kalvo-%1.png").arg(size);
-    return LazyIcon(files);
+    QIcon icon;
+    for (const char* size : {"16", "32", "48", "256"})
+        icon.addPixmap(QPixmap::fromImage(EmbeddedPicture((QByteArray("kalvo-") + size).constData())));
+    return icon;
 }
 
 // Connects a signal to a handler so that a failure ends the handler in the error box.

@@ -65,7 +65,7 @@ class FirstPaint : public QObject {
                 if (qEnvironmentVariableIsSet(
                         "KALVO_BENCH_SMAPS")) // where the memory went, for a look by hand
                     std::system("awk '/^[0-9a-f]+-/{name=$6} /^Rss:/{rss[name]+=$2} END{for(n in rss) "
-                                "if(rss[n]>300) print rss[n], n}' /proc/$PPID/smaps | sort -rn >&2");
+                                "if(rss[n]>0) print rss[n], n}' /proc/$PPID/smaps | sort -rn >&2");
                 std::fflush(stdout);
                 if (scratch)
                     scratch->remove();

@@ -1,5 +1,7 @@
 #include "platform/pictures.h"
 
+#include "platform/embedded_pixels.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QIconEngine>
@@ -8,6 +10,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -17,6 +20,14 @@ QImage ReadPicture(const QString& file) {
     QImageReader reader(file, "png");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
+}
+
+QImage EmbeddedPicture(const char* name) {
+    for (const EmbeddedPixels& p : EmbeddedPictures())
+        if (std::strcmp(p.name, name) == 0)
+            return QImage(reinterpret_cast<const uchar*>(p.pixels), p.width, p.height, p.width * 4,
+                          QImage::Format_ARGB32_Premultiplied);
+    return QImage();
 }
 
 namespace {

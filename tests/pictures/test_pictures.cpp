@@ -1,6 +1,8 @@
 // The pictures the game draws from its resources: every one is there, at its size, with its
 // double-resolution twin, and the digit pictures are transparent around the digit and distinct.
-// Icons read on first use draw exactly what icons read at once draw.
+// Icons read on first use draw exactly what icons read at once draw, and the window icon's ready
+// pixels are its pictures'.
+#include "platform/embedded_pixels.h"
 #include "platform/pictures.h"
 
 #include <QIcon>
@@ -95,6 +97,9 @@ TEST(Pictures, ApplicationIconAtEachSize) {
         const QImage icon(QStringLiteral(":/icons/kalvo-%1.png").arg(n));
         ASSERT_FALSE(icon.isNull()) << n;
         EXPECT_EQ(icon.size(), QSize(n, n));
+        // The window icon is drawn from the pixels built into the game, which are the picture's.
+        const QImage ready = kalvo::EmbeddedPicture(QByteArray("kalvo-" + QByteArray::number(n)).constData());
+        EXPECT_EQ(ready, icon.convertToFormat(QImage::Format_ARGB32_Premultiplied)) << n;
     }
 }
 
