@@ -62,8 +62,8 @@ class FirstPaint : public QObject {
             done_ = true;
             QTimer::singleShot(0, [] {
                 std::printf("%lld %ld %lld\n", nowNs(), peakKb(), cpuNs());
-                if (qEnvironmentVariableIsSet(
-                        "KALVO_BENCH_SMAPS")) // where the memory went, for a look by hand
+                // Where the memory went, mapping by mapping, for a look by hand.
+                if (qEnvironmentVariableIsSet("KALVO_BENCH_SMAPS"))
                     std::system("awk '/^[0-9a-f]+-/{name=$6} /^Rss:/{rss[name]+=$2} END{for(n in rss) "
                                 "if(rss[n]>0) print rss[n], n}' /proc/$PPID/smaps | sort -rn >&2");
                 std::fflush(stdout);
