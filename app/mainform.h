@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -20,6 +23,31 @@ class TShape;
 class TPanel;
 class TStringGrid;
 struct GridDrawState;
+
+// A control that is made the first time it is used. The edit box and the list of the saved-games
+// panels, hidden at start, are made so: their code is a large part of what the window's start would
+// otherwise load and run, for controls that no one sees until a panel opens.
+template <class T> class DeferredControl {
+  public:
+    explicit DeferredControl(std::function<void()> make) : make_(std::move(make)) {}
+    DeferredControl(const DeferredControl&) = delete;
+    DeferredControl& operator=(const DeferredControl&) = delete;
+
+    T* get() const {
+        if (control_ == nullptr)
+            make_();
+        return control_;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    operator T*() const { return get(); }
+    bool Made() const { return control_ != nullptr; }
+    void Set(T* control) { control_ = control; }
+
+  private:
+    std::function<void()> make_;
+    T* control_ = nullptr;
+};
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -50,7 +78,7 @@ class TForm1 : public QWidget {
     // Save panel
     TPanel* Panel1 = nullptr;
     QLabel* Label2 = nullptr;
-    QLineEdit* Edit1 = nullptr;
+    DeferredControl<QLineEdit> Edit1{[this] { createPanelInputs(); }};
     QToolButton* SpeedButton8 = nullptr; // 保存
     QToolButton* SpeedButton9 = nullptr; // 取消
     TShape* Shape4 = nullptr;
@@ -58,7 +86,7 @@ class TForm1 : public QWidget {
     // Load panel
     TPanel* Panel2 = nullptr;
     QLabel* Label3 = nullptr;
-    QListWidget* ListBox1 = nullptr;
+    DeferredControl<QListWidget> ListBox1{[this] { createPanelInputs(); }};
     QToolButton* SpeedButton10 = nullptr; // 读取游戏
     QToolButton* SpeedButton11 = nullptr; // 取消离开
     TShape* Shape5 = nullptr;
@@ -141,6 +169,7 @@ class TForm1 : public QWidget {
 
   private:
     void createControls();
+    void createPanelInputs();
     void createMenus();
     void wireEvents();
     QPainter* canvas_ = nullptr;
