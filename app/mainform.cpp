@@ -7,10 +7,12 @@
 #include "engine/templatelibrary.h"
 #include "platform/contextmenukey.h"
 #include "platform/controls.h"
+#include "platform/embedded_pixels.h"
 #include "platform/fonts.h"
 #include "platform/handler.h"
 #include "platform/inifile.h"
 #include "platform/listcontrols.h"
+#include "platform/pictures.h"
 #include "platform/programfolder.h"
 #include "platform/stringgrid.h"
 
@@ -23,7 +25,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -42,17 +46,39 @@ QLabel* makeLabel(QWidget* parent, const QString& text, TColor color, const QRec
     return label;
 }
 
+// Read when the menu first opens.
 QIcon menuIcon(int index) {
-    return QIcon(QStringLiteral(":/icons/menu%1.png").arg(index));
+    return LazyIcon(QStringLiteral(":/icons/menu%1.png").arg(index));
 }
 
 // Every size the pictures come in, so the title bar, the task bar and a switcher each take a sharp one.
+// Drawn from ready pixels: the window system asks for every size as the window opens.
 QIcon applicationIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48, 256})
-        icon.addFile(QStringLiteral(":/icons/kalvo-%1.png").arg(size));
+    for (const char* size : {"16", "32", "48", "256"})
+        icon.addPixmap(QPixmap::fromImage(EmbeddedPicture((QByteArray("kalvo-") + size).constData())));
     return icon;
 }
+
+// Runs an action when the watched control is first shown on screen, then stays quiet.
+class OnFirstShow : public QObject {
+  public:
+    OnFirstShow(QWidget* watched, std::function<void()> action)
+        : QObject(watched), action_(std::move(action)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && action_) {
+            const auto action = std::move(action_);
+            action_ = nullptr;
+            action();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> action_;
+};
 
 // Connects a signal to a handler so that a failure ends the handler in the error box.
 template <class Sender, class Signal>
@@ -177,17 +203,6 @@ void TForm1::createControls() {
     Shape5 = hatch(Panel2, TShape::Kind::Rectangle, QRect(8, 40, 129, 225), clNavy);
     SpeedButton10 = panelButton(Panel2, u"读取游戏", "load", QRect(24, 277, 97, 30));
     SpeedButton11 = panelButton(Panel2, u"取消离开", "leave", QRect(24, 320, 97, 30));
-    ListBox1 = new TListBox(Panel2);
-    ListBox1->setGeometry(16, 48, 113, 209);
-    ListBox1->setFrameShape(QFrame::NoFrame);
-    ListBox1->setFont(DesignFont(SansSerif, 16, false, true));
-    SetColor(ListBox1, QPalette::Base, clSkyBlue);
-    SetColor(ListBox1, QPalette::Text, clPurple);
-    ListBox1->setStyleSheet(QStringLiteral("QListWidget::item { height: 20px; }"));
-    ListBox1->setToolTip(QStringLiteral("单击右键弹出快捷菜单"));
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListBox1->setAccessibleName(QStringLiteral("选择存档的游戏名称："));
     Panel2->hide();
 
     Panel1 = new TPanel(2, ToQColor(clTeal), this);
@@ -197,14 +212,11 @@ void TForm1::createControls() {
     Shape4 = hatch(Panel1, TShape::Kind::RoundRect, QRect(237, 5, 8, 81), clGreen);
     SpeedButton8 = panelButton(Panel1, u"保存", "save", QRect(159, 15, 73, 30));
     SpeedButton9 = panelButton(Panel1, u"取消", "cancel", QRect(159, 52, 73, 30));
-    Edit1 = new QLineEdit(Panel1);
-    Edit1->setGeometry(16, 50, 105, 19);
-    Edit1->setFrame(false);
-    Edit1->setFont(DesignFont(SansSerif, 11));
-    SetColor(Edit1, QPalette::Base, clSkyBlue);
-    SetColor(Edit1, QPalette::Text, clPurple);
-    Edit1->setAccessibleName(QStringLiteral("输入保存游戏名称："));
     Panel1->hide();
+
+    // The panels' edit box and list are made when first used, or when their panel first shows.
+    for (TPanel* panel : {Panel1, Panel2})
+        new OnFirstShow(panel, [this] { createPanelInputs(); });
 
     // Keyboard order: the board first, then the levels from "小学", then the panels.
     setTabOrder(StringGrid1, RadioButton1);
@@ -213,9 +225,43 @@ void TForm1::createControls() {
     setTabOrder(RadioButton3, RadioButton4);
     setTabOrder(RadioButton4, RadioButton5);
     setTabOrder(RadioButton5, RadioButton6);
-    setTabOrder(RadioButton6, Edit1);
-    setTabOrder(Edit1, ListBox1);
     StringGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::createPanelInputs() {
+    if (ListBox1.Made())
+        return;
+    // Each is the last control made in its panel, so it lies above the panel's other controls.
+    auto* list = new TListBox(Panel2);
+    ListBox1.Set(list);
+    list->setGeometry(16, 48, 113, 209);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setFont(DesignFont(SansSerif, 16, false, true));
+    SetColor(list, QPalette::Base, clSkyBlue);
+    SetColor(list, QPalette::Text, clPurple);
+    list->setStyleSheet(QStringLiteral("QListWidget::item { height: 20px; }"));
+    list->setToolTip(QStringLiteral("单击右键弹出快捷菜单"));
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    list->setAccessibleName(QStringLiteral("选择存档的游戏名称："));
+
+    auto* edit = new QLineEdit(Panel1);
+    Edit1.Set(edit);
+    edit->setGeometry(16, 50, 105, 19);
+    edit->setFrame(false);
+    edit->setFont(DesignFont(SansSerif, 11));
+    SetColor(edit, QPalette::Base, clSkyBlue);
+    SetColor(edit, QPalette::Text, clPurple);
+    edit->setAccessibleName(QStringLiteral("输入保存游戏名称："));
+
+    setTabOrder(RadioButton6, edit);
+    setTabOrder(edit, list);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this, list](const QPoint& pos) { PopupMenu2->exec(list->viewport()->mapToGlobal(pos)); });
+    // A control made while its panel is on screen must be shown; otherwise it shows with its panel.
+    for (QWidget* control : {static_cast<QWidget*>(list), static_cast<QWidget*>(edit)})
+        if (control->parentWidget()->isVisible())
+            control->show();
 }
 
 void TForm1::createMenus() {
@@ -286,8 +332,6 @@ void TForm1::wireEvents() {
     wire(N23, &QAction::triggered, this, &TForm1::SpeedButton10Click);
     wire(N25, &QAction::triggered, this, &TForm1::N25Click);
     wire(N27, &QAction::triggered, this, &TForm1::SpeedButton11Click);
-    connect(ListBox1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu2->exec(ListBox1->viewport()->mapToGlobal(pos)); });
 
     StringGrid1->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect,
                                      GridDrawState state) {
@@ -339,9 +383,10 @@ void TForm1::FormClose() {
     DeleteTemplateFile();
 }
 
-void TForm1::paintEvent(QPaintEvent*) {
+void TForm1::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     canvas_ = &painter;
+    paintRect_ = event->rect();
     RunHandler([this] { FormPaint(); });
     canvas_ = nullptr;
 }

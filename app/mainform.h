@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -21,9 +24,34 @@ class TStringGrid;
 class TListBox;
 struct GridDrawState;
 
+// A control that is made the first time it is used. The edit box and the list of the saved-games
+// panels, hidden at start, are made so: their code is a large part of what the window's start would
+// otherwise load and run, for controls that no one sees until a panel opens.
+template <class T> class DeferredControl {
+  public:
+    explicit DeferredControl(std::function<void()> make) : make_(std::move(make)) {}
+    DeferredControl(const DeferredControl&) = delete;
+    DeferredControl& operator=(const DeferredControl&) = delete;
+
+    T* get() const {
+        if (control_ == nullptr)
+            make_();
+        return control_;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    operator T*() const { return get(); }
+    bool Made() const { return control_ != nullptr; }
+    void Set(T* control) { control_ = control; }
+
+  private:
+    std::function<void()> make_;
+    T* control_ = nullptr;
+};
+
 class TForm1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     TForm1();
     ~TForm1() override;
 
@@ -50,7 +78,7 @@ public:
     // Save panel
     TPanel* Panel1 = nullptr;
     QLabel* Label2 = nullptr;
-    QLineEdit* Edit1 = nullptr;
+    DeferredControl<QLineEdit> Edit1{[this] { createPanelInputs(); }};
     QToolButton* SpeedButton8 = nullptr; // 保存
     QToolButton* SpeedButton9 = nullptr; // 取消
     TShape* Shape4 = nullptr;
@@ -58,7 +86,7 @@ public:
     // Load panel
     TPanel* Panel2 = nullptr;
     QLabel* Label3 = nullptr;
-    TListBox* ListBox1 = nullptr;
+    DeferredControl<TListBox> ListBox1{[this] { createPanelInputs(); }};
     QToolButton* SpeedButton10 = nullptr; // 读取游戏
     QToolButton* SpeedButton11 = nullptr; // 取消离开
     TShape* Shape5 = nullptr;
@@ -97,7 +125,8 @@ public:
     void SpeedButton2Click();
 
     // Board drawing, style, selection, entry and prediction mode
-    void StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect, const GridDrawState& State);
+    void StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect,
+                             const GridDrawState& State);
     void N16Click();
     void N15Click();
     void StringGrid1SelectCell(int ACol, int ARow, bool& CanSelect);
@@ -130,17 +159,21 @@ public:
     QRadioButton* SelectedLevel() const;
     // The window's canvas while a paint runs, null otherwise.
     QPainter* Canvas() const { return canvas_; }
+    // The part of the window that the running paint must cover, in window coordinates.
+    QRect PaintRect() const { return paintRect_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     void createControls();
+    void createPanelInputs();
     void createMenus();
     void wireEvents();
     QPainter* canvas_ = nullptr;
+    QRect paintRect_;
 };
 
 // The one main window, set when program entry creates it.

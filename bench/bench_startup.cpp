@@ -1,6 +1,11 @@
-// Start-up to the first painted window: the game against a bare Qt window that only shows and
-// paints. Each sample is a fresh process; the two kinds alternate so that both see the same machine.
-// Prints the median times, their ratio and the peak memory of each.
+// Start-up to the first finished picture of the window, the game against two Qt windows of its size:
+// a bare one that only fills itself, and the floor that every Qt game with a Chinese interface pays,
+// a window that paints a gradient one column at a time and one line of text in each of the game's
+// two Chinese faces (so it starts fontconfig, opens both fonts and rasterises their glyphs). Each
+// sample is a fresh process; the three kinds alternate so that all see the same machine. Prints the
+// median times and peak memories, and the game's ratios and extra memory against both.
+//
+// One child alone, for a profiler: bench_startup --child-game | --child-floor | --child-bare
 #include "app/application.h"
 #include "app/mainform.h"
 #include "platform/programfolder.h"
@@ -16,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +32,14 @@ namespace {
 long long nowNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+// The processor time of the whole process so far, every thread: what the first paint cost the
+// program itself, as against the wait for the display server and the window manager.
+long long cpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
@@ -42,14 +56,16 @@ QTemporaryDir* scratch = nullptr; // the game's program folder, removed before t
 
 // Reports the moment the first paint of the window has finished, then ends the process.
 class FirstPaint : public QObject {
-public:
+  public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !done_) {
             done_ = true;
             QTimer::singleShot(0, [] {
-                std::printf("%lld %ld\n", nowNs(), peakKb());
-                if (qEnvironmentVariableIsSet("KALVO_BENCH_SMAPS")) // where the memory went, for a look by hand
-                    std::system("awk '/^[0-9a-f]+-/{name=$6} /^Rss:/{rss[name]+=$2} END{for(n in rss) if(rss[n]>300) print rss[n], n}' /proc/$PPID/smaps | sort -rn >&2");
+                std::printf("%lld %ld %lld\n", nowNs(), peakKb(), cpuNs());
+                // Where the memory went, mapping by mapping, for a look by hand.
+                if (qEnvironmentVariableIsSet("KALVO_BENCH_SMAPS"))
+                    std::system("awk '/^[0-9a-f]+-/{name=$6} /^Rss:/{rss[name]+=$2} END{for(n in rss) "
+                                "if(rss[n]>0) print rss[n], n}' /proc/$PPID/smaps | sort -rn >&2");
                 std::fflush(stdout);
                 if (scratch)
                     scratch->remove();
@@ -59,19 +75,46 @@ public:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     bool done_ = false;
 };
 
 class BareWindow : public QWidget {
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::white); }
 };
 
-int child(int argc, char** argv, bool game) {
+// The fair floor. The faces are the installed ones the game's fonts resolve to; the two lines hold
+// the glyphs of the game's first picture (the level group, the command captions), so both rasterise
+// the same characters.
+class FloorWindow : public QWidget {
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const int n = width();
+        for (int i = 0; i < n; ++i) {
+            // Cream to purple, as the game's default.
+            const int t = n > 1 ? i * 255 / (n - 1) : 0;
+            p.fillRect(QRect(i, 0, 1, height()),
+                       QColor(255 - t * 127 / 255, 251 - t * 251 / 255, 240 - t * 112 / 255));
+        }
+        QFont ming(QStringLiteral("AR PL UMing CN"));
+        ming.setPointSize(9);
+        p.setFont(ming);
+        p.drawText(10, 30, QStringLiteral("游戏等级选择：学前 小学 中学 大学 博士 博士后"));
+        QFont kai(QStringLiteral("AR PL UKai CN"));
+        kai.setPointSize(12);
+        p.setFont(kai);
+        p.drawText(10, 60, QStringLiteral("新 游 戏 核查答案 小 助 手 自 定 义 帮助文档 退出游戏"));
+    }
+};
+
+enum class Kind { Bare, Floor, Game };
+
+int child(int argc, char** argv, Kind kind) {
     QApplication app(argc, argv);
     FirstPaint probe;
-    if (game) {
+    if (kind == Kind::Game) {
         QTemporaryDir dir;
         scratch = &dir;
         kalvo::SetProgramFolderForTesting(dir.path());
@@ -81,22 +124,28 @@ int child(int argc, char** argv, bool game) {
         form.show();
         return QApplication::exec();
     }
-    BareWindow window;
-    window.resize(619, 494);
-    window.installEventFilter(&probe);
-    window.show();
+    // The game's client size.
+    std::unique_ptr<QWidget> window;
+    if (kind == Kind::Floor)
+        window = std::make_unique<FloorWindow>();
+    else
+        window = std::make_unique<BareWindow>();
+    window->resize(619, 494);
+    window->installEventFilter(&probe);
+    window->show();
     return QApplication::exec();
 }
 
 struct Sample {
     double ms;
     long kb;
+    double cpuMs;
 };
 
 Sample run(const char* self, const char* mode) {
     int pipeFd[2];
     if (pipe(pipeFd) != 0)
-        return {-1, -1};
+        return {-1, -1, -1};
     const long long start = nowNs();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -111,50 +160,76 @@ Sample run(const char* self, const char* mode) {
     close(pipeFd[0]);
     waitpid(pid, nullptr, 0);
     long long painted = 0;
+    long long cpu = 0;
     long kb = -1;
-    if (got <= 0 || std::sscanf(buffer, "%lld %ld", &painted, &kb) != 2)
-        return {-1, -1};
-    return {double(painted - start) / 1e6, kb};
+    if (got <= 0 || std::sscanf(buffer, "%lld %ld %lld", &painted, &kb, &cpu) != 3)
+        return {-1, -1, -1};
+    return {double(painted - start) / 1e6, kb, double(cpu) / 1e6};
 }
 
-double median(std::vector<double> v) {
+template <class T> T median(std::vector<T> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
+
+struct Series {
+    std::vector<double> ms;
+    std::vector<long> kb;
+    std::vector<double> cpuMs;
+    bool add(const Sample& s) {
+        if (s.ms < 0)
+            return false;
+        ms.push_back(s.ms);
+        kb.push_back(s.kb);
+        cpuMs.push_back(s.cpuMs);
+        return true;
+    }
+    double medianMs() const { return median(ms); }
+    long medianKb() const { return median(kb); }
+    double medianCpuMs() const { return median(cpuMs); }
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--child-game") == 0)
-        return child(argc, argv, true);
+        return child(argc, argv, Kind::Game);
+    if (argc > 1 && std::strcmp(argv[1], "--child-floor") == 0)
+        return child(argc, argv, Kind::Floor);
     if (argc > 1 && std::strcmp(argv[1], "--child-bare") == 0)
-        return child(argc, argv, false);
+        return child(argc, argv, Kind::Bare);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
-    std::vector<double> gameMs, bareMs;
-    long gameKb = 0, bareKb = 0;
-    run("/proc/self/exe", "--child-bare"); // warm the file cache for both
-    run("/proc/self/exe", "--child-game");
+    const char* self = "/proc/self/exe";
+    Series bare, floor, game;
+    // Warm the file cache for all three.
+    run(self, "--child-bare");
+    run(self, "--child-floor");
+    run(self, "--child-game");
     for (int i = 0; i < rounds; ++i) {
-        const Sample bare = run("/proc/self/exe", "--child-bare");
-        const Sample game = run("/proc/self/exe", "--child-game");
-        if (bare.ms < 0 || game.ms < 0) {
+        if (!bare.add(run(self, "--child-bare")) || !floor.add(run(self, "--child-floor")) ||
+            !game.add(run(self, "--child-game"))) {
             std::fprintf(stderr, "a child failed to report its first paint\n");
             return 1;
         }
-        bareMs.push_back(bare.ms);
-        gameMs.push_back(game.ms);
-        bareKb = std::max(bareKb, bare.kb);
-        gameKb = std::max(gameKb, game.kb);
     }
-    const double g = median(gameMs), b = median(bareMs);
-    std::printf("start-up to first paint, median of %d alternating runs (%s platform)\n", rounds,
+    const double g = game.medianMs(), f = floor.medianMs(), b = bare.medianMs();
+    const long gKb = game.medianKb(), fKb = floor.medianKb(), bKb = bare.medianKb();
+    std::printf("start-up to first finished paint, medians of %d alternating runs (%s platform)\n", rounds,
                 qgetenv("QT_QPA_PLATFORM").constData());
-    std::printf("  bare Qt window: %8.2f ms   peak %6ld KB\n", b, bareKb);
-    std::printf("  Kalvo:          %8.2f ms   peak %6ld KB\n", g, gameKb);
-    std::printf("  ratio %.3f (goal <= 1.3), extra peak memory %.1f MB (goal <= 10)\n", g / b,
-                double(gameKb - bareKb) / 1024.0);
+    // The processor time is the child's own; the rest of the wall time went to starting the process
+    // and to waiting for the display server and the window manager.
+    std::printf("  bare Qt window:           %8.2f ms (processor %6.2f ms)   peak %6ld KB\n", b,
+                bare.medianCpuMs(), bKb);
+    std::printf("  Chinese-text Qt floor:    %8.2f ms (processor %6.2f ms)   peak %6ld KB\n", f,
+                floor.medianCpuMs(), fKb);
+    std::printf("  Kalvo:                    %8.2f ms (processor %6.2f ms)   peak %6ld KB\n", g,
+                game.medianCpuMs(), gKb);
+    std::printf("  Kalvo / bare window: %.3f, extra peak memory %+.1f MB\n", g / b,
+                double(gKb - bKb) / 1024.0);
+    std::printf("  Kalvo / floor:       %.3f (goal <= 1.10), extra peak memory %+.1f MB (goal <= 2.5)\n",
+                g / f, double(gKb - fKb) / 1024.0);
     return 0;
 }

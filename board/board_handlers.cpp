@@ -37,10 +37,13 @@ void leavePrediction(TForm1& form) {
 } // namespace
 
 void TForm1::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect,
-                                 const GridDrawState&) {
-    // Drawn for every cell, clipped only to the area being repainted: a full repaint ends with the
-    // lines on top everywhere, while a picture in the last cell drawn covers them in its square.
-    DrawBoxLines(canvas);
+                                 const GridDrawState& State) {
+    // The box lines lie over the whole area being repainted, not over one cell: a full repaint ends
+    // with the lines on top everywhere, while a picture in the last cell drawn covers them in its
+    // square. Only the last cell's draw of them can show, since it paints over every earlier one,
+    // so only that cell draws them.
+    if (State.lastOfPaint)
+        DrawBoxLines(canvas);
     if (const int digit = PictureDigit(CommittedCells[index(ACol, ARow)]))
         // The style is read at every draw, so a switch shows cell by cell as cells are repainted.
         DrawDigitPicture(canvas, N16->isChecked() ? DigitStyle::Classic : DigitStyle::Sky, digit,

@@ -2,6 +2,7 @@
 
 #include "app/gamestate.h"
 #include "board/cellentry.h"
+#include "platform/pictures.h"
 #include "platform/stringgrid.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ const QPixmap& square(DigitStyle style, int digit, qreal dpr) {
     square.fill(Qt::white);
     QPainter p(&square);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage picture(picturePath(style, digit, dpr > 1.0));
+    const QImage picture = ReadPicture(picturePath(style, digit, dpr > 1.0));
     if (picture.isNull())
         drawPlainDigit(p, digit);
     else

@@ -88,7 +88,9 @@ void TForm1::SpeedButton1Click() {
     BlankCells();
     RestoreBoard();
     GameActive = true;
-    Edit1->clear();
+    // An edit box not yet made is empty already.
+    if (Edit1.Made())
+        Edit1->clear();
 }
 
 void TForm1::N18Click() {

@@ -1,7 +1,8 @@
 #include "platform/controls.h"
 
+#include "platform/pictures.h"
+
 #include <QEvent>
-#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 
@@ -87,7 +88,8 @@ QToolButton* MakeSpeedButton(QWidget* parent, const QString& caption, const QStr
     auto* button = new QToolButton(parent);
     button->setText(caption);
     button->setAccessibleName(caption);
-    button->setIcon(QIcon(glyph));
+    // Read when the button is first drawn: the hidden panels' buttons cost nothing at start.
+    button->setIcon(LazyIcon(glyph));
     button->setIconSize(QSize(16, 16));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace kalvo {
 
@@ -158,19 +159,28 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
         painter.fillRect(0, i * step + cellSize_, width(), GridLineWidth, line);
     const bool active = IsActiveControl();
     painter.setFont(font());
-    const int ascent = painter.fontMetrics().ascent();
+    // Asked of the font only once a cell has text: an empty board (the board at start) draws no
+    // text, and measuring would load the large font for nothing.
+    std::optional<int> ascent;
+    QPoint last(-1, -1);
     for (int row = 0; row < rowCount_; ++row)
         for (int col = 0; col < colCount_; ++col)
             if (CellRect(col, row).intersects(area))
-                paintCell(painter, col, row, active, ascent);
+                last = QPoint(col, row);
+    for (int row = 0; row < rowCount_; ++row)
+        for (int col = 0; col < colCount_; ++col)
+            if (CellRect(col, row).intersects(area))
+                paintCell(painter, col, row, active, last == QPoint(col, row), ascent);
 }
 
-void TStringGrid::paintCell(QPainter& painter, int col, int row, bool active, int ascent) {
+void TStringGrid::paintCell(QPainter& painter, int col, int row, bool active, bool last,
+                            std::optional<int>& ascent) {
     const QRect rect = CellRect(col, row);
     const bool current = col == col_ && row == row_;
     GridDrawState state;
     state.selected = Selection().contains(col, row);
     state.focused = current && active;
+    state.lastOfPaint = last;
     // The current cell of the active grid keeps the plain background: only the block around it shows.
     const bool highlighted = state.selected && !state.focused;
 
@@ -184,7 +194,9 @@ void TStringGrid::paintCell(QPainter& painter, int col, int row, bool active, in
         painter.setClipRect(rect, Qt::IntersectClip);
         painter.setPen(highlighted ? pal.color(QPalette::Active, QPalette::HighlightedText) : fontColor_);
         // The text's top left corner at two pixels in from the cell's.
-        painter.drawText(QPoint(rect.left() + 2, rect.top() + 2 + ascent), text);
+        if (!ascent)
+            ascent = painter.fontMetrics().ascent();
+        painter.drawText(QPoint(rect.left() + 2, rect.top() + 2 + *ascent), text);
         painter.restore();
     }
 

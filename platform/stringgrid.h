@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kalvo {
@@ -15,6 +16,9 @@ namespace kalvo {
 struct GridDrawState {
     bool selected = false; // inside the highlighted block (or the current cell when there is none)
     bool focused = false;  // the current cell while the grid is the active control
+    // The last cell that this paint draws: what it draws over the whole area being repainted, rather
+    // than in its own cell, is drawn after every other cell.
+    bool lastOfPaint = false;
 };
 
 class TStringGrid : public QWidget {
@@ -87,7 +91,7 @@ class TStringGrid : public QWidget {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
-    void paintCell(QPainter& painter, int col, int row, bool active, int ascent);
+    void paintCell(QPainter& painter, int col, int row, bool active, bool last, std::optional<int>& ascent);
     void updateCell(int col, int row);
     void updateBlock(const QRect& cells);
     void notifyFocus();

@@ -4,6 +4,7 @@
 #include "engine/templatelibrary.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
+#include "platform/listcontrols.h"
 #include "platform/programfolder.h"
 #include "platform/resource.h"
 #include "platform/stringgrid.h"
@@ -19,6 +20,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -110,6 +112,32 @@ TEST_F(MainWindow, PopupMenuOffersTheGameCommandsOnlyWhileAGameIsInPlay) {
     EXPECT_FALSE(form.N9->isChecked());
     EXPECT_FALSE(form.N11->isEnabled());
     EXPECT_FALSE(form.N12->isEnabled());
+}
+
+// Tab runs the board, the selected level (one stop for the group), then the panels' edit box and
+// list once they are shown, and round again: the panels' inputs, made when first needed, take their
+// places all the same.
+TEST_F(MainWindow, TabRunsThroughTheControlsInTheirOrder) {
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto tabRound = [&] {
+        QList<QWidget*> seen{QApplication::focusWidget()};
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == seen.first())
+                break;
+            seen << QApplication::focusWidget();
+        }
+        return seen;
+    };
+    const QList<QWidget*> levels = {form.StringGrid1, form.RadioButton1};
+    EXPECT_EQ(tabRound(), levels) << "the hidden panels take no part";
+    form.Panel1->show();
+    form.Panel2->show();
+    const QList<QWidget*> inputs = {static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.ListBox1)};
+    EXPECT_EQ(tabRound(), levels + inputs);
 }
 
 TEST_F(MainWindow, LayoutFollowsTheDesignAndResizingMovesOnlyTheRightHandControls) {

@@ -5,11 +5,14 @@
 #include "platform/programfolder.h"
 #include "platform/resource.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace kalvo;
 
@@ -34,11 +37,12 @@ bool IsValidGrid(const QString& t) {
             if (set->size() != 9 || set->contains(QLatin1Char('0')))
                 return false;
     }
-    return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    return std::all_of(t.begin(), t.end(),
+                       [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
 }
 
 class TemplateLibrary : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         SetProgramFolderForTesting(dir.path());
@@ -92,6 +96,19 @@ TEST_F(TemplateLibrary, WritingReplacesWhateverTheFileHeld) {
     QFile now(TemplateFileName());
     ASSERT_TRUE(now.open(QIODevice::ReadOnly));
     EXPECT_EQ(now.readAll(), FindResource(QStringLiteral("INI"), QStringLiteral("zuvo")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("zuvo.ini")})
+        << "the new file is renamed into place, leaving nothing beside it";
+}
+
+// The file is made as any file the player's programs make, readable by others as the umask allows,
+// and not as a private temporary file.
+TEST_F(TemplateLibrary, WritingMakesTheFileWithTheUsualPermissions) {
+    const mode_t old = ::umask(022);
+    WriteTemplateFile();
+    ::umask(old);
+    EXPECT_EQ(QFile::permissions(TemplateFileName()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                          QFile::WriteUser | QFile::ReadGroup |
+                                                          QFile::ReadOther);
 }
 
 TEST_F(TemplateLibrary, CountIsZeroWithoutAnIntegerBianhao) {
@@ -99,7 +116,8 @@ TEST_F(TemplateLibrary, CountIsZeroWithoutAnIntegerBianhao) {
         const char* text;
         int count;
     } cases[] = {
-        {"[moban]\r\n1=589671234714253689362849751846395127125467893973128465637512948298734516451986372\r\n", 0},
+        {"[moban]\r\n1=589671234714253689362849751846395127125467893973128465637512948298734516451986372\r\n",
+         0},
         {"[game]\r\nbianhao=many\r\n", 0},
         {"[game]\r\nother=95\r\n", 0},
         {"[GAME]\r\nBianHao=3\r\n", 3},

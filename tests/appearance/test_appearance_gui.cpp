@@ -93,6 +93,57 @@ TEST_F(Appearance, WithoutASavesFileTheWindowRunsHorizontallyFromCreamToPurple) 
     EXPECT_EQ(image.pixel(image.width() - 1, 0), qRgb(RedOf(last), GreenOf(last), BlueOf(last)));
 }
 
+// A repaint of part of the window (a child control's, an uncovered corner) paints that part exactly
+// as a full paint does, at every device pixel ratio: at a ratio of 1 the bands come as one tiled
+// row, scaled they are filled one by one, and only the bands the part reaches are drawn.
+TEST_F(Appearance, APartialRepaintPaintsItsPartAsAFullPaintDoes) {
+    struct Case {
+        qreal ratio;
+        int direction;
+    };
+    const QList<QRect> parts = {QRect(0, 0, 619, 494), QRect(101, 37, 3, 200), QRect(333, 0, 1, 494),
+                                QRect(617, 491, 2, 3), QRect(0, 250, 619, 1),  QRect(480, 10, 139, 40)};
+    for (const Case& c :
+         {Case{1.0, 0}, Case{1.0, 1}, Case{2.0, 0}, Case{1.5, 0}, Case{1.5, 1}, Case{1.25, 0}}) {
+        start(QStringLiteral("[jbcolor]\r\nqishi=clRed\r\nzhongzhi=clAqua\r\nfangxian=%1\r\n")
+                  .arg(c.direction)
+                  .toLatin1());
+        form->show();
+        const QSize pixels = (QSizeF(form->size()) * c.ratio).toSize();
+        auto paint = [&](const QRegion& part) {
+            QImage image(pixels, QImage::Format_RGB32);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(Qt::black); // no band is black
+            // A part lands with its top left corner at the offset given.
+            form->render(&image, part.boundingRect().topLeft(), part, QWidget::RenderFlags());
+            return image;
+        };
+        const QImage full = paint(QRegion());
+        for (const QRect& part : parts) {
+            SCOPED_TRACE(testing::Message()
+                         << "ratio " << c.ratio << ", direction " << c.direction << ", part " << part.x()
+                         << "," << part.y() << " " << part.width() << "x" << part.height());
+            const QImage partial = paint(part);
+            // Every device pixel whose centre lies inside the part is painted, and as the full paint has
+            // it; one whose centre is on the part's edge may go either way.
+            const QRectF d(QPointF(part.topLeft()) * c.ratio, QSizeF(part.size()) * c.ratio);
+            auto inside = [&](int x, int y) {
+                return x + 0.5 > d.left() && x + 0.5 < d.right() && y + 0.5 > d.top() && y + 0.5 < d.bottom();
+            };
+            int painted = 0;
+            for (int y = 0; y < pixels.height(); ++y)
+                for (int x = 0; x < pixels.width(); ++x) {
+                    const QRgb p = partial.pixel(x, y);
+                    if (inside(x, y) || p != qRgb(0, 0, 0)) {
+                        ASSERT_EQ(p, full.pixel(x, y)) << x << "," << y;
+                    }
+                    painted += p != qRgb(0, 0, 0);
+                }
+            EXPECT_GT(painted, 0);
+        }
+    }
+}
+
 // --- Start-up -----------------------------------------------------------------------------------
 
 struct StartupCase {

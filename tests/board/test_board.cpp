@@ -473,6 +473,21 @@ TEST_F(Board, ALoneRepaintedPictureOnABoxLineCoversItUntilTheNextFullRepaint) {
     }
 }
 
+// A repaint of several cells at once: the box lines end on top of every picture but that of the last
+// cell drawn (the bottom right one of the area), which covers them in its square.
+TEST_F(Board, ARepaintOfSeveralCellsEndsWithTheLinesOnTopButUnderTheLastCellsPicture) {
+    startGame();
+    setCell(3, 1, QStringLiteral("4"), QStringLiteral("4")); // on the line at x = 153
+    setCell(3, 2, QStringLiteral("4"), QStringLiteral("4")); // on the same line, below
+    click(0, 0);
+    const QImage picture = square(DigitStyle::Classic, 4);
+    grid->update(grid->CellRect(3, 1).united(grid->CellRect(3, 2)));
+    const QImage board = onScreen();
+    EXPECT_EQ(board.pixelColor(153, 76), BoxLineColor) << "the earlier cell's picture lies under the line";
+    EXPECT_EQ(board.pixelColor(153, 127), picture.pixelColor(0, 25)) << "the last cell's picture covers it";
+    EXPECT_EQ(board.pixelColor(75, 153), BoxLineColor) << "lines outside the area stay";
+}
+
 TEST_F(Board, PicturesStaySharpAtDoubleDensity) {
     startGame();
     setCell(2, 2, QStringLiteral("8"), QStringLiteral("8"));

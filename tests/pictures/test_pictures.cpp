@@ -1,6 +1,13 @@
 // The pictures the game draws from its resources: every one is there, at its size, with its
 // double-resolution twin, and the digit pictures are transparent around the digit and distinct.
+// Icons read on first use draw exactly what icons read at once draw, and the window icon's ready
+// pixels are its pictures'.
+#include "platform/embedded_pixels.h"
+#include "platform/pictures.h"
+
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -90,7 +97,40 @@ TEST(Pictures, ApplicationIconAtEachSize) {
         const QImage icon(QStringLiteral(":/icons/kalvo-%1.png").arg(n));
         ASSERT_FALSE(icon.isNull()) << n;
         EXPECT_EQ(icon.size(), QSize(n, n));
+        // The window icon is drawn from the pixels built into the game, which are the picture's.
+        const QImage ready = kalvo::EmbeddedPicture(QByteArray("kalvo-" + QByteArray::number(n)).constData());
+        EXPECT_EQ(ready, icon.convertToFormat(QImage::Format_ARGB32_Premultiplied)) << n;
     }
+}
+
+// Whatever is asked of an icon read on first use, at any size, ratio and mode, it answers as the
+// icon read at once does, down to the pixel: a one-size glyph, the application icon of four sizes.
+TEST(Pictures, AnIconReadOnFirstUseDrawsAsOneReadAtOnce) {
+    QStringList appIcon;
+    for (int n : {16, 32, 48, 256})
+        appIcon << QStringLiteral(":/icons/kalvo-%1.png").arg(n);
+    for (const QStringList& files : {QStringList{QStringLiteral(":/glyphs/newgame.png")}, appIcon}) {
+        QIcon eager;
+        for (const QString& f : files)
+            eager.addFile(f);
+        const QIcon lazy = kalvo::LazyIcon(files);
+        EXPECT_FALSE(lazy.isNull());
+        EXPECT_EQ(lazy.availableSizes(), eager.availableSizes());
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+            for (const int size : {8, 16, 20, 24, 32, 40, 64, 300})
+                for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+                    SCOPED_TRACE(testing::Message() << files.first().toStdString() << " mode " << mode
+                                                    << " size " << size << " ratio " << ratio);
+                    const QPixmap a = eager.pixmap(QSize(size, size), ratio, mode);
+                    const QPixmap b = lazy.pixmap(QSize(size, size), ratio, mode);
+                    ASSERT_EQ(a.size(), b.size());
+                    EXPECT_EQ(a.devicePixelRatio(), b.devicePixelRatio());
+                    EXPECT_EQ(a.toImage(), b.toImage());
+                    EXPECT_EQ(lazy.actualSize(QSize(size, size), mode),
+                              eager.actualSize(QSize(size, size), mode));
+                }
+    }
+    EXPECT_TRUE(kalvo::LazyIcon(QStringLiteral(":/icons/none.png")).isNull());
 }
 
 } // namespace
