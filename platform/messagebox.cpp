@@ -25,9 +25,10 @@ class TMessageBox : public QMessageBox {
         auto* label = textLabel();
         if (label == nullptr || !label->wordWrap())
             return; // Qt's layout already shows every line whole
+        const QPoint centre = frameGeometry().center();
         linesKept_ = keepLinesWhole();
         if (linesKept_)
-            recentre();
+            recentre(centre);
     }
 
     // Qt lays the box out again, capped and wrapped, at every layout request; once the lines are
@@ -63,12 +64,11 @@ class TMessageBox : public QMessageBox {
         return true;
     }
 
-    // Centred where Qt centred the narrower box, and kept on the screen.
-    void recentre() {
+    // The wider box centred where Qt centred the narrower one, and kept on the screen.
+    void recentre(QPoint centre) {
         const QRect area = screen()->availableGeometry();
-        const QRect outer = frameGeometry();
-        QRect placed(outer.topLeft(), frameSize());
-        placed.moveCenter(QPoint(outer.center().x(), outer.center().y()));
+        QRect placed(QPoint(), frameSize());
+        placed.moveCenter(centre);
         placed.moveLeft(
             std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() - placed.width() + 1)));
         placed.moveTop(
