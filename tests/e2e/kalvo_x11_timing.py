@@ -13,8 +13,8 @@ Modes:
                 selection while the key is down (the release commits the cell current then, and
                 only that one).
   --early-close the window manager's close (wmctrl -c, as openbox's close button sends it) at once
-                when the window appears, and again half a second later: each time the game ends
-                promptly and deletes zuvo.ini on its way out.
+                when the window appears, and half a second later, addressed by id and by title:
+                each time the game ends promptly and deletes zuvo.ini on its way out.
 
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 """
@@ -170,27 +170,32 @@ def held_key(desk, exe, files):
 # ---- an early close -------------------------------------------------------------------------
 
 def early_close(desk, exe, files):
+    """Each close goes to the window openbox manages: the window that has become visible, by its id,
+    or by its title through the window manager's client list. Qt also gives its hidden client
+    leader window (1x1, never mapped) the application's name, "Kalvo"; openbox does not manage it
+    and ignores a close sent there, so the window is looked for among the visible ones only."""
     zuvo = os.path.join(files, ZUVO)
     load = Load()
     try:
-        for delay in (0.0, 0.5, 0.0, 0.5, 0.0, 0.5):
+        for delay, by_title in ((0.0, False), (0.5, False), (0.0, True), (0.5, True), (0.0, False), (0.5, True)):
             env = dict(desk.env, QT_QPA_PLATFORM="xcb")
             proc = desk._spawn([exe], env=env, cwd=files)
             window = wait_for(lambda: desk.visible(), "the window titled Kalvo", timeout=60, interval=0.01)[0]
             appeared = time.monotonic()
             time.sleep(delay)
-            desk.run("wmctrl", "-i", "-c", window)
+            desk.run(*(("wmctrl", "-F", "-c", "Kalvo") if by_title else ("wmctrl", "-i", "-c", window)))
             asked = time.monotonic()
+            how = "by title" if by_title else "by id"
             try:
                 proc.wait(timeout=5)
             except subprocess.TimeoutExpired:
                 proc.kill()
                 proc.wait()
-                raise Failure("the game did not end within 5 s of a close asked %.2f s after its window appeared"
-                              % (asked - appeared))
+                raise Failure("the game did not end within 5 s of a close (%s) asked %.2f s after its window appeared"
+                              % (how, asked - appeared))
             check(proc.returncode == 0 and not os.path.exists(zuvo),
-                  "closed %.2f s after its window appeared, the game ended in %.2f s, status %d, zuvo.ini deleted"
-                  % (asked - appeared, time.monotonic() - asked, proc.returncode))
+                  "closed (%s) %.2f s after its window appeared, the game ended in %.2f s, status %d, "
+                  "zuvo.ini deleted" % (how, asked - appeared, time.monotonic() - asked, proc.returncode))
     finally:
         load.end()
 
