@@ -9,11 +9,11 @@ cd "$(dirname "$0")"
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-translations-l10n
+  qt6-base-dev qt6-translations-l10n libxcb-xkb-dev
   fonts-arphic-uming fonts-arphic-ukai
   libgtest-dev libbenchmark-dev
   qt6-qpa-plugins dpkg-dev appstream desktop-file-utils lintian
-  python3 xvfb openbox xdotool x11-utils xclip imagemagick
+  python3 xvfb openbox xdotool x11-utils xclip imagemagick x11-xserver-utils wmctrl
   clang libclang-rt-14-dev llvm
 )
 

@@ -1,5 +1,7 @@
 #include "platform/stringgrid.h"
 
+#include "platform/keyrepeat.h"
+
 #include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -25,6 +27,9 @@ TStringGrid::TStringGrid(int colCount, int rowCount, int cellSize, QWidget* pare
     : QWidget(parent), colCount_(colCount), rowCount_(rowCount), cellSize_(cellSize),
       cells_(std::size_t(colCount * rowCount)) {
     InstallStringGridAccessibility();
+    // A held key must be released once, when it goes up, whatever the load (see keyReleaseEvent).
+    static const bool detectableRepeat = UseDetectableKeyRepeat();
+    Q_UNUSED(detectableRepeat);
     setFocusPolicy(Qt::StrongFocus);
     // Every pixel is painted on every paint, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -280,7 +285,9 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void TStringGrid::keyReleaseEvent(QKeyEvent* event) {
-    // A held key repeats its press but is released once: Qt's repeated releases are not releases.
+    // A held key repeats its press but is released once. Where Qt makes the repeats itself (Wayland)
+    // it pairs each repeated press with a release marked as a repeat; the X server, asked at the
+    // grid's first construction, sends the repeated presses alone.
     if (event->isAutoRepeat())
         return;
     if (OnKeyUp)
