@@ -90,6 +90,7 @@ esac
 # autopkgtest's null runner installs the package here and leaves it: remove it afterwards.
 rc=0
 autopkgtest --output-dir "$work/autopkgtest" "$changes" -- null >"$work/autopkgtest.log" 2>&1 || rc=$?
+grep -E "^autopkgtest \[[0-9:]+\]: (test |testing|@@@)" "$work/autopkgtest/log" 2>/dev/null || true
 cat "$work/autopkgtest/summary" 2>/dev/null || true
 if [ $rc -eq 0 ]; then
   ok "autopkgtest: debian/tests passed on the installed package"
