@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Kalvo (only what is missing), builds it, then starts the game
-# (./dev.sh play) or runs the whole test suite (./dev.sh test): the release build's tests (among
-# them lintian on the Debian package, failing on any error or warning), the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for a bounded time from its
-# seed corpus (KALVO_FUZZ_SECONDS each, 60 by default).
+# (./dev.sh play) or runs the whole test suite (./dev.sh test): the release build's tests; the Debian
+# source and binary packages built by dpkg-buildpackage from a clean copy, checked by lintian
+# (failing on any error or warning), installed and played, and given to autopkgtest; the same tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for a bounded time
+# from its seed corpus (KALVO_FUZZ_SECONDS each, 60 by default).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,6 +14,7 @@ packages=(
   fonts-arphic-uming fonts-arphic-ukai
   libgtest-dev libbenchmark-dev
   qt6-qpa-plugins dpkg-dev appstream desktop-file-utils lintian
+  build-essential debhelper autopkgtest
   python3 xvfb openbox xdotool x11-utils xclip imagemagick x11-xserver-utils wmctrl
   clang libclang-rt-14-dev llvm
 )
@@ -36,6 +38,7 @@ cmake --build --preset release
 run_tests() {
   local failed=()
   ctest --preset release || failed+=(release)
+  bash tests/linux/debian_test.sh . build/debian || failed+=(debian)
   cmake --preset asan >/dev/null
   cmake --build --preset asan
   ctest --preset asan || failed+=(asan)

@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this machine with dpkg, plays the installed game (its
-# files must land in the player's data folder, not in /usr/games) and removes the package again.
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR WORK_DIR [plain|sanitized]        Exit 77: skipped.
+# Installs the Debian package on this machine with dpkg, plays the installed game (its files must
+# land in the player's data folder, not in /usr/games) and removes the package again.
+# Usage: install_test.sh DEB SOURCE_DIR WORK_DIR        Exit 77: skipped.
 set -euo pipefail
-build=$1 source=$2 work=$3 kind=${4:-plain}
+deb=$1 source=$2 work=$3
 
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAILED: $*"; echo "0 passed, 1 failed"; exit 1; }
 ok() { echo "ok: $*"; }
 
-[ "$kind" = plain ] || skip "a sanitizer build is not packaged; the release build's run installs the package"
 [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
-for tool in dpkg dpkg-deb cpack; do
+for tool in dpkg dpkg-deb; do
   command -v "$tool" >/dev/null || skip "$tool is missing"
 done
 if dpkg-query -W -f='${Status}' kalvo 2>/dev/null | grep -q "ok installed"; then
@@ -20,10 +19,8 @@ fi
 
 rm -rf "$work"
 mkdir -p "$work/data"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log"; fail "cpack -G DEB"; }
-deb=$(ls "$work"/package/kalvo_*.deb)
-ok "built $(basename "$deb")"
+version=$(dpkg-deb -f "$deb" Version)
+ok "installing $(basename "$deb")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
@@ -66,7 +63,7 @@ ok "executable, icons, desktop entry, metainfo, copyright, changelog and manual 
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/kalvo/copyright | grep -q '^License: GPL-3+$' ||
   fail "the copyright file names no GPL-3+ licence"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/kalvo/changelog.gz | zcat | head -1 |
-  grep -q '^kalvo (1\.0\.0) ' || fail "the changelog does not begin with the 1.0.0 entry"
+  grep -qF "kalvo ($version) " || fail "the changelog does not begin with the $version entry"
 if $docs_installed && command -v man >/dev/null; then
   # As a player reaches it: by name, from the installed manual pages, rendered without a warning.
   [ "$(man -w 6 kalvo 2>/dev/null)" = /usr/share/man/man6/kalvo.6.gz ] || fail "man does not find kalvo(6)"
