@@ -218,7 +218,7 @@ TEST_F(MainWindow, TheRealMessageBoxIsCaptionedKalvoWithOneOkButtonInChinese) {
         shownText = box->text();
         box->accept();
     });
-    ShowMessage(QStringLiteral("第一行\r第二行"));
+    ShowMessage(nullptr, QStringLiteral("第一行\r第二行"));
     EXPECT_EQ(caption, QStringLiteral("Kalvo"));
     EXPECT_EQ(icon, QMessageBox::NoIcon);
     EXPECT_EQ(buttons, 1);

@@ -287,9 +287,9 @@ TEST_F(Appearance, SetColoursShowsTheDialogModallyAndDestroysItWhenClosed) {
 TEST_F(Appearance, DefaultColoursShowOnlyTheMessageAndStoreTheDefaults) {
     start("[jbcolor]\r\nqishi=clRed\r\n");
     bool dialogHidden = false;
-    SetMessageHookForTesting([&](MessageKind kind, const QString& text) {
+    SetMessageHookForTesting([&](MessageKind kind, const QString& text, QWidget* parent) {
         dialogHidden = Form2 != nullptr && !Form2->isVisible();
-        messages.push_back({kind, text});
+        messages.push_back({kind, text, parent});
     });
     form->N6->trigger();
     EXPECT_EQ(takeMessages(), QStringList{Restored});
@@ -400,7 +400,7 @@ BoxLayout layOut(const QString& text) {
         seen.screenWidth = box->screen()->availableGeometry().width();
         box->accept();
     });
-    ShowMessage(text);
+    ShowMessage(nullptr, text);
     return seen;
 }
 
