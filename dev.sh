@@ -13,7 +13,7 @@ packages=(
   fonts-arphic-uming fonts-arphic-ukai
   libgtest-dev libbenchmark-dev
   qt6-qpa-plugins dpkg-dev appstream desktop-file-utils lintian
-  python3 xvfb openbox xdotool x11-utils xclip imagemagick
+  python3 xvfb openbox xdotool x11-utils xclip imagemagick weston qt6-wayland
   clang libclang-rt-14-dev llvm
 )
 
