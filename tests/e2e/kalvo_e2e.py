@@ -362,22 +362,24 @@ def read_saves(path):
     return sections
 
 
-def sanitizer_env(work):
+def sanitizer_env(work, extra_suppressions=()):
     """For a game built with AddressSanitizer: the sanitizer settings of the test run, less what only
     the X libraries trip over. libxkbcommon-x11 hands strndup keymap names that are not closed by a
     zero byte, which strict string checks call an overflow; and the X session wakes libraries whose
-    leaks are theirs (x11-lsan.supp), added to the run's own suppressions."""
+    leaks are theirs (x11-lsan.supp, and any further lists named), added to the run's own
+    suppressions."""
     env = {}
     asan = os.environ.get("ASAN_OPTIONS")
     if asan:
         env["ASAN_OPTIONS"] = asan.replace("strict_string_checks=1", "strict_string_checks=0")
-    ours = os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11-lsan.supp")
+    here = os.path.dirname(os.path.abspath(__file__))
+    ours = [os.path.join(here, name) for name in ("x11-lsan.supp",) + tuple(extra_suppressions)]
     options = [o for o in os.environ.get("LSAN_OPTIONS", "").split(":") if o]
     theirs = [o.split("=", 1)[1] for o in options if o.startswith("suppressions=")]
     if asan or theirs:
         combined = os.path.join(work, "lsan.supp")
         with open(combined, "w") as out:
-            for path in theirs + [ours]:
+            for path in theirs + ours:
                 with open(path) as f:
                     out.write(f.read() + "\n")
         options = [o for o in options if not o.startswith("suppressions=")] + ["suppressions=" + combined]

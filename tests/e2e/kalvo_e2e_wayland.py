@@ -83,7 +83,7 @@ class WaylandGame(e2e.Game):
     def __init__(self, desk, exe, files):
         self.desk, self.files, self.scale, self.window = desk, files, 1, None
         env = dict(os.environ, WAYLAND_DISPLAY=desk.socket, QT_QPA_PLATFORM="wayland",
-                   **e2e.sanitizer_env(desk.work))
+                   **e2e.sanitizer_env(desk.work, ["wayland-lsan.supp"]))
         env.pop("DISPLAY", None)  # nothing to fall back to: the game must speak Wayland
         env.pop("QT_SCALE_FACTOR", None)
         desk.runs += 1
