@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   qt6-qpa-plugins dpkg-dev appstream desktop-file-utils lintian
   build-essential debhelper autopkgtest
-  python3 xvfb openbox xdotool x11-utils xclip imagemagick x11-xserver-utils wmctrl
+  python3 xvfb openbox xdotool x11-utils xclip imagemagick x11-xserver-utils wmctrl weston qt6-wayland
   clang libclang-rt-14-dev llvm
 )
 

@@ -5,6 +5,7 @@
 #include "appearance/gradientsettings.h"
 #include "board/boardview.h"
 #include "engine/templatelibrary.h"
+#include "platform/buttonkeys.h"
 #include "platform/contextmenukey.h"
 #include "platform/controls.h"
 #include "platform/embedded_pixels.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,7 +85,8 @@ class OnFirstShow : public QObject {
 // Connects a signal to a handler so that a failure ends the handler in the error box.
 template <class Sender, class Signal>
 void wire(Sender* sender, Signal signal, TForm1* form, void (TForm1::*handler)()) {
-    QObject::connect(sender, signal, form, [form, handler] { RunHandler([&] { (form->*handler)(); }); });
+    QObject::connect(sender, signal, form,
+                     [form, handler] { RunHandler(form, [&] { (form->*handler)(); }); });
 }
 
 // A checkable menu item whose handler sets the check mark itself: Qt's own toggle is taken back
@@ -91,7 +94,7 @@ void wire(Sender* sender, Signal signal, TForm1* form, void (TForm1::*handler)()
 void wireChecked(QAction* action, TForm1* form, void (TForm1::*handler)()) {
     QObject::connect(action, &QAction::triggered, form, [action, form, handler](bool checked) {
         action->setChecked(!checked);
-        RunHandler([&] { (form->*handler)(); });
+        RunHandler(form, [&] { (form->*handler)(); });
     });
 }
 
@@ -112,9 +115,10 @@ TForm1::TForm1() {
     createControls();
     createMenus();
     wireEvents();
+    createKeys();
     InstallShiftF10ContextMenu(this);
 
-    RunHandler([this] { FormCreate(); });
+    RunHandler(this, [this] { FormCreate(); });
 }
 
 TForm1::~TForm1() {
@@ -256,6 +260,8 @@ void TForm1::createPanelInputs() {
 
     setTabOrder(RadioButton6, edit);
     setTabOrder(edit, list);
+    AddEnterEscape(edit, SpeedButton8, SpeedButton9);   // 保存, 取消
+    AddEnterEscape(list, SpeedButton10, SpeedButton11); // 读取游戏, 取消离开
     connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](const QPoint& pos) { PopupMenu2->exec(list->viewport()->mapToGlobal(pos)); });
     // A control made while its panel is on screen must be shown; otherwise it shows with its panel.
@@ -328,6 +334,18 @@ void TForm1::wireEvents() {
     wireChecked(N15, this, &TForm1::N15Click);
     wire(N20, &QAction::triggered, this, &TForm1::N20Click);
 
+    // Chosen with the keys, the saved-games commands put the focus in their panel, where a keyboard
+    // player goes on; chosen with the mouse, they leave it where it was.
+    auto* choice = new MenuChoice(PopupMenu1);
+    connect(N1, &QAction::triggered, this, [this, choice] {
+        if (choice->ByKey() && Panel1->isVisible())
+            Edit1->setFocus(Qt::ShortcutFocusReason); // the kept name selected, ready to be typed over
+    });
+    connect(N3, &QAction::triggered, this, [this, choice] {
+        if (choice->ByKey() && Panel2->isVisible())
+            ListBox1->setFocus(Qt::ShortcutFocusReason);
+    });
+
     wire(PopupMenu2, &QMenu::aboutToShow, this, &TForm1::PopupMenu2Popup);
     wire(N23, &QAction::triggered, this, &TForm1::SpeedButton10Click);
     wire(N25, &QAction::triggered, this, &TForm1::N25Click);
@@ -335,17 +353,30 @@ void TForm1::wireEvents() {
 
     StringGrid1->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect,
                                      GridDrawState state) {
-        RunHandler([&] { StringGrid1DrawCell(canvas, col, row, rect, state); });
+        RunHandler(this, [&] { StringGrid1DrawCell(canvas, col, row, rect, state); });
     };
-    StringGrid1->OnKeyPress = [this](QChar& key) { RunHandler([&] { StringGrid1KeyPress(key); }); };
+    StringGrid1->OnKeyPress = [this](QChar& key) { RunHandler(this, [&] { StringGrid1KeyPress(key); }); };
     StringGrid1->OnKeyUp = [this](int key, Qt::KeyboardModifiers mods) {
-        RunHandler([&] { StringGrid1KeyUp(key, mods); });
+        RunHandler(this, [&] { StringGrid1KeyUp(key, mods); });
     };
     StringGrid1->OnSelectCell = [this](int col, int row, bool& canSelect) {
-        RunHandler([&] { StringGrid1SelectCell(col, row, canSelect); });
+        RunHandler(this, [&] { StringGrid1SelectCell(col, row, canSelect); });
     };
     // Screen readers hear what the player sees: a committed digit's picture covers the cell text.
     StringGrid1->OnShownText = [this](int col, int row) { return BoardCellShows(*StringGrid1, col, row); };
+}
+
+void TForm1::createKeys() {
+    // The desktop's keys where it has them; for the three commands it has none for, F2 to F4 after
+    // the buttons' places in the column, second to fourth. Function keys type nothing on the board.
+    // Ctrl+N and Ctrl+Q would type a control character, which only empties the current cell of a
+    // board that the command then replaces or closes.
+    AddButtonKey(this, QKeySequence(Qt::CTRL | Qt::Key_N), SpeedButton1); // 新 游 戏
+    AddButtonKey(this, QKeySequence(Qt::Key_F2), SpeedButton7);           // 核查答案
+    AddButtonKey(this, QKeySequence(Qt::Key_F3), SpeedButton6);           // 小 助 手
+    AddButtonKey(this, QKeySequence(Qt::Key_F4), SpeedButton2);           // 自 定 义
+    AddButtonKey(this, QKeySequence(Qt::Key_F1), SpeedButton4);           // 帮助文档
+    AddButtonKey(this, QKeySequence(Qt::CTRL | Qt::Key_Q), SpeedButton5); // 退出游戏
 }
 
 QRadioButton* TForm1::SelectedLevel() const {
@@ -387,12 +418,12 @@ void TForm1::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     canvas_ = &painter;
     paintRect_ = event->rect();
-    RunHandler([this] { FormPaint(); });
+    RunHandler(this, [this] { FormPaint(); });
     canvas_ = nullptr;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    RunHandler([this] { FormClose(); });
+    RunHandler(this, [this] { FormClose(); });
     event->accept();
 }
 

@@ -172,6 +172,7 @@ class TForm1 : public QWidget {
     void createPanelInputs();
     void createMenus();
     void wireEvents();
+    void createKeys();
     QPainter* canvas_ = nullptr;
     QRect paintRect_;
 };

@@ -101,7 +101,7 @@ void TForm1::N6Click() {
 }
 
 void TForm1::SpeedButton4Click() {
-    ShowMessage(HelpText());
+    ShowMessage(this, HelpText());
 }
 
 } // namespace kalvo

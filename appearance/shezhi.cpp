@@ -3,6 +3,7 @@
 #include "app/gamestate.h"
 #include "appearance/colorbox.h"
 #include "appearance/gradientsettings.h"
+#include "platform/buttonkeys.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/handler.h"
@@ -10,6 +11,7 @@
 #include "platform/messagebox.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -72,14 +74,19 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
         QToolButton* b = MakeSpeedButton(Panel1, QString::fromUtf16(caption),
                                          QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(glyph)),
                                          buttonFont, ToQColor(clBlue), QRect(328, top, 97, 33));
-        connect(b, &QToolButton::clicked, this, [this, handler] { RunHandler([&] { (this->*handler)(); }); });
+        connect(b, &QToolButton::clicked, this,
+                [this, handler] { RunHandler(this, [&] { (this->*handler)(); }); });
         return b;
     };
     SpeedButton1 = button(u"恢复默认", "restore", 40, &TForm2::SpeedButton1Click);
     SpeedButton8 = button(u"保存设置", "savesettings", 96, &TForm2::SpeedButton8Click);
     SpeedButton7 = button(u"离开退出", "close", 152, &TForm2::SpeedButton7Click);
+    // The buttons never take the focus; these keys press them from any of the dialog's boxes.
+    AddButtonKey(this, QKeySequence(Qt::CTRL | Qt::Key_S), SpeedButton8); // 保存设置
+    AddButtonKey(this, QKeySequence(Qt::CTRL | Qt::Key_R), SpeedButton1); // 恢复默认
+    AddButtonKey(this, QKeySequence(Qt::Key_Escape), SpeedButton7);       // 离开退出
 
-    RunHandler([this] { FormCreate(); });
+    RunHandler(this, [this] { FormCreate(); });
 }
 
 TForm2::~TForm2() {
@@ -106,20 +113,20 @@ int TForm2::SelectedDirection() const {
 void TForm2::SpeedButton8Click() {
     // Start-up never got as far as the saves file: the player must not believe the colours were kept.
     if (!SaveFile) {
-        ShowMessage(NoSettingsFileMessage());
+        ShowMessage(this, NoSettingsFileMessage());
         return;
     }
     WriteGradientSettings(*SaveFile, ColorBox1->Selected(), ColorBox2->Selected(), SelectedDirection());
-    ShowMessage(QStringLiteral("保存完成，下次启动时更改生效！"));
+    ShowMessage(this, QStringLiteral("保存完成，下次启动时更改生效！"));
 }
 
 void TForm2::SpeedButton1Click() {
     if (!SaveFile) {
-        ShowMessage(NoSettingsFileMessage());
+        ShowMessage(this, NoSettingsFileMessage());
         return;
     }
     WriteDefaultGradientSettings(*SaveFile);
-    ShowMessage(QStringLiteral("恢复完成，下次启动时更改生效！"));
+    ShowMessage(this, QStringLiteral("恢复完成，下次启动时更改生效！"));
 }
 
 void TForm2::SpeedButton7Click() {

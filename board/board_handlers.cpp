@@ -106,7 +106,7 @@ void TForm1::N12Click() {
 
 void TForm1::N20Click() {
     if (isGiven(CurrentCol, CurrentRow)) {
-        ShowMessage(QStringLiteral("当前框中数字不能清除，其属于固定模板数字！"));
+        ShowMessage(this, QStringLiteral("当前框中数字不能清除，其属于固定模板数字！"));
         return;
     }
     StringGrid1->SetCells(CurrentCol, CurrentRow, QString());

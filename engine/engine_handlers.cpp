@@ -70,7 +70,7 @@ void RestoreBoard() {
 void TForm1::SpeedButton1Click() {
     // A negative count can only come from a damaged library and means no templates as well.
     if (TemplateCount <= 0) {
-        ShowMessage(QStringLiteral("当前游戏没有任何模板，请先输入模板后再进行游戏！"));
+        ShowMessage(this, QStringLiteral("当前游戏没有任何模板，请先输入模板后再进行游戏！"));
         return;
     }
     SeedFromClock();
@@ -80,7 +80,7 @@ void TForm1::SpeedButton1Click() {
     // the program that ends first deletes it). The template is checked before anything is cleared, so
     // a refusal leaves the game in play as it was.
     if (!IsTemplateText(text)) {
-        ShowMessage(QStringLiteral("模板文件已损坏或丢失，无法开始新游戏！"));
+        ShowMessage(this, QStringLiteral("模板文件已损坏或丢失，无法开始新游戏！"));
         return;
     }
     ClearBoard();
@@ -106,13 +106,13 @@ void TForm1::SpeedButton7Click() {
             board[static_cast<std::size_t>(CellIndex(col, row))] = StringGrid1->Cells(col, row);
     switch (CheckAnswer(board)) {
     case Verdict::Unfinished:
-        ShowMessage(QStringLiteral("游戏未完成，不能检查答案！"));
+        ShowMessage(this, QStringLiteral("游戏未完成，不能检查答案！"));
         break;
     case Verdict::Right:
-        ShowMessage(QStringLiteral("真棒！你答对了  ^o^  ！！！"));
+        ShowMessage(this, QStringLiteral("真棒！你答对了  ^o^  ！！！"));
         break;
     case Verdict::Wrong:
-        ShowMessage(QStringLiteral("抱歉！答案错误，请再接再厉！！！"));
+        ShowMessage(this, QStringLiteral("抱歉！答案错误，请再接再厉！！！"));
         break;
     }
 }

@@ -1,5 +1,5 @@
 // Runs an event handler so that no exception crosses the event loop: a platform error ends the
-// handler and shows the error box, as the platform's own failures do.
+// handler and shows the error box over the handler's window (owner), as the platform's own failures do.
 #pragma once
 
 #include "platform/errors.h"
@@ -10,15 +10,15 @@
 
 namespace kalvo {
 
-template <class F> void RunHandler(F&& handler) noexcept {
+template <class F> void RunHandler(QWidget* owner, F&& handler) noexcept {
     try {
         std::forward<F>(handler)();
     } catch (const PlatformError& e) {
-        ShowErrorBox(e.message());
+        ShowErrorBox(owner, e.message());
     } catch (const std::exception& e) {
-        ShowErrorBox(QString::fromLocal8Bit(e.what()));
+        ShowErrorBox(owner, QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ShowErrorBox(QStringLiteral("发生未知错误。"));
+        ShowErrorBox(owner, QStringLiteral("发生未知错误。"));
     }
 }
 

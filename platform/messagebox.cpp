@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -84,19 +85,26 @@ MessageHook& hook() {
     return h;
 }
 
-void show(MessageKind kind, const QString& text) {
+void show(QWidget* owner, MessageKind kind, const QString& text) {
+    QWidget* parent = BoxParent(owner);
     if (hook()) {
-        hook()(kind, text);
+        hook()(kind, text, parent);
         return;
     }
     TMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    QApplication::applicationName(), MessageDisplayText(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    QApplication::applicationName(), MessageDisplayText(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 } // namespace
+
+QWidget* BoxParent(QWidget* owner) {
+    QWidget* window = owner != nullptr ? owner->window() : nullptr;
+    while (window != nullptr && !window->isVisible() && window->parentWidget() != nullptr)
+        window = window->parentWidget()->window();
+    return window;
+}
 
 QString MessageDisplayText(const QString& text) {
     QString display = text;
@@ -105,12 +113,12 @@ QString MessageDisplayText(const QString& text) {
     return display;
 }
 
-void ShowMessage(const QString& text) {
-    show(MessageKind::Message, text);
+void ShowMessage(QWidget* owner, const QString& text) {
+    show(owner, MessageKind::Message, text);
 }
 
-void ShowErrorBox(const QString& text) {
-    show(MessageKind::Error, text);
+void ShowErrorBox(QWidget* owner, const QString& text) {
+    show(owner, MessageKind::Error, text);
 }
 
 void SetMessageHookForTesting(MessageHook h) {

@@ -3,22 +3,34 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 
 namespace kalvo {
 
 enum class MessageKind { Message, Error };
 
+// Each box belongs to the window that asks for it, given as that window or any control on it: the
+// window manager keeps a box above its window and places it there. A window that is not on screen
+// (the settings dialog made only to store the defaults) hands its boxes to the window it belongs to.
+// The window that happens to be active is no substitute: on Wayland it is at times none at all,
+// and a box without a window goes under the main window at the next click on it.
+
 // The standard message box: no icon.
-void ShowMessage(const QString& text);
+void ShowMessage(QWidget* owner, const QString& text);
 // The standard error box, for failures raised by the platform (a file that cannot be written).
-void ShowErrorBox(const QString& text);
+void ShowErrorBox(QWidget* owner, const QString& text);
+
+// The window that a box asked for by owner stands over.
+QWidget* BoxParent(QWidget* owner);
 
 // The text as the box lays it out: a lone CR, like CR LF and LF, breaks the line.
 QString MessageDisplayText(const QString& text);
 
-// Tests take the boxes instead of showing them; an empty function shows them again.
-using MessageHook = std::function<void(MessageKind kind, const QString& text)>;
+// Tests take the boxes instead of showing them; an empty function shows them again. The hook is
+// told the window the box would have stood over.
+using MessageHook = std::function<void(MessageKind kind, const QString& text, QWidget* parent)>;
 void SetMessageHookForTesting(MessageHook hook);
 
 } // namespace kalvo

@@ -33,6 +33,15 @@ std::optional<QString> selectedName(const QListWidget& list) {
     return selected.first()->text();
 }
 
+// A panel that closes with the keyboard focus in it hands the focus to the board, where a keyboard
+// player goes on; left to itself, the focus would pass to the next control in tab order.
+void hidePanel(TForm1& form, QWidget* panel) {
+    const bool hadFocus = panel->isAncestorOf(form.focusWidget());
+    panel->hide();
+    if (hadFocus)
+        form.StringGrid1->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace
 
 void TForm1::N1Click() {
@@ -43,7 +52,7 @@ void TForm1::SpeedButton8Click() {
     const QString name = Edit1->text();
     // The empty name is refused before the file is looked at, so the player hears about it first.
     if (!name.isEmpty() && !SaveFile) {
-        ShowMessage(NoSaveFileMessage());
+        ShowMessage(this, NoSaveFileMessage());
         return;
     }
     const SaveOutcome outcome =
@@ -51,21 +60,21 @@ void TForm1::SpeedButton8Click() {
             ? SaveOutcome::EmptyName
             : SaveGame(*SaveFile, name, EncodeSave(gridTexts(*StringGrid1), SolutionCells, GivenCells));
     if (outcome != SaveOutcome::Saved) {
-        ShowMessage(SaveRefusalMessage(outcome));
+        ShowMessage(this, SaveRefusalMessage(outcome));
         Edit1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    ShowMessage(SaveCompletedMessage());
-    Panel1->hide();
+    ShowMessage(this, SaveCompletedMessage());
+    hidePanel(*this, Panel1);
 }
 
 void TForm1::SpeedButton9Click() {
-    Panel1->hide();
+    hidePanel(*this, Panel1);
 }
 
 void TForm1::N3Click() {
     if (!SaveFile) {
-        ShowMessage(NoSaveFileMessage());
+        ShowMessage(this, NoSaveFileMessage());
         return;
     }
     ListBox1->clear();
@@ -85,7 +94,7 @@ void TForm1::SpeedButton10Click() {
     // The whole save is checked before any cell changes, so a damaged one leaves the game as it was.
     const std::optional<SavedBoard> saved = LoadGame(*SaveFile, *name);
     if (!saved) {
-        ShowMessage(DamagedSaveMessage());
+        ShowMessage(this, DamagedSaveMessage());
         return;
     }
     for (int col = 0; col < 9; ++col)
@@ -97,11 +106,11 @@ void TForm1::SpeedButton10Click() {
             SolutionCells[k] = saved->solution[k];
         }
     GameActive = true;
-    Panel2->hide();
+    hidePanel(*this, Panel2);
 }
 
 void TForm1::SpeedButton11Click() {
-    Panel2->hide();
+    hidePanel(*this, Panel2);
 }
 
 void TForm1::N25Click() {
@@ -111,7 +120,7 @@ void TForm1::N25Click() {
     // A hand-edited file may list another spelling of the settings section; erasing it would take
     // the colour settings with it.
     if (CheckSaveName(*name) == SaveOutcome::ReservedName) {
-        ShowMessage(ReservedDeleteMessage());
+        ShowMessage(this, ReservedDeleteMessage());
         return;
     }
     // Erased first: a failure ends the command here, with the name still listed beside its section.

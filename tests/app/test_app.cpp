@@ -1,9 +1,13 @@
 // The main window: start-up, the two ways out, the popup menu's rule, the layout and the fonts.
 #include "app/gamestate.h"
 #include "app/mainform.h"
+#include "appearance/helptext.h"
+#include "appearance/shezhi.h"
+#include "engine/random.h"
 #include "engine/templatelibrary.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
+#include "platform/inifile.h"
 #include "platform/listcontrols.h"
 #include "platform/programfolder.h"
 #include "platform/resource.h"
@@ -18,6 +22,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -218,7 +223,7 @@ TEST_F(MainWindow, TheRealMessageBoxIsCaptionedKalvoWithOneOkButtonInChinese) {
         shownText = box->text();
         box->accept();
     });
-    ShowMessage(QStringLiteral("第一行\r第二行"));
+    ShowMessage(nullptr, QStringLiteral("第一行\r第二行"));
     EXPECT_EQ(caption, QStringLiteral("Kalvo"));
     EXPECT_EQ(icon, QMessageBox::NoIcon);
     EXPECT_EQ(buttons, 1);
@@ -272,3 +277,213 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuKeyCase{"Level", [](TForm1& f) -> QWidget* { return f.RadioButton1; }, true},
                       MenuKeyCase{"NameField", [](TForm1& f) -> QWidget* { return f.Edit1; }, false}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// ---- Boxes and their windows ---------------------------------------------------------------------
+
+// Every box stands over the window whose command asked for it, whichever window is active at the
+// moment: on Wayland the active window is at times none, and a box with no window of its own sinks
+// under the main window at the next click on it.
+TEST_F(MainWindow, EveryBoxStandsOverTheWindowThatAskedForIt) {
+    TForm1 form;
+    form.show();
+    QWidget elsewhere; // holds the activation, as the compositor may leave it with none of ours
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    auto inDialog = [&](const std::function<void()>& action) {
+        QWidget* dialog = nullptr;
+        QTimer::singleShot(0, [&] {
+            dialog = Form2;
+            action();
+            Form2->SpeedButton7->click(); // 离开退出
+        });
+        form.N5->trigger(); // 设置窗体颜色
+        return dialog;
+    };
+    auto unwritable = [&] {
+        SaveFile = std::make_unique<IniFile>(folder() + QStringLiteral("gone/inzuvo.ini"));
+    };
+    const struct {
+        const char* name;
+        std::function<QWidget*()> ask; // returns the window that asked
+    } cases[] = {
+        {"help", [&] { return form.SpeedButton4->click(), &form; }},
+        {"check, unfinished", [&] { return GameActive = true, form.SpeedButton7->click(), &form; }},
+        {"clearing a given",
+         [&] {
+             GivenCells[0] = QStringLiteral("4");
+             form.PopupMenu1Popup(); // as the menu opens
+             form.N20->trigger();
+             return &form;
+         }},
+        {"saving without a name", [&] { return form.Edit1->clear(), form.SpeedButton8->click(), &form; }},
+        {"saving into an unwritable file (error box)",
+         [&] {
+             unwritable();
+             form.Edit1->setText(QStringLiteral("a"));
+             form.SpeedButton8->click();
+             return &form;
+         }},
+        {"default colours, the dialog never shown", [&] { return form.N6->trigger(), &form; }},
+        {"the dialog's save", [&] { return inDialog([] { Form2->SpeedButton8->click(); }); }},
+        {"the dialog's unwritable file (error box)",
+         [&] {
+             unwritable();
+             return inDialog([] { Form2->SpeedButton1->click(); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveFile = std::make_unique<IniFile>(file(QStringLiteral("inzuvo.ini")));
+        messages.clear();
+        QWidget* asker = c.ask();
+        ASSERT_NE(asker, nullptr);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].parent, asker);
+    }
+
+    // The real box takes that window as its parent.
+    SetMessageHookForTesting({});
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        parent = box->parentWidget();
+        box->accept();
+    });
+    form.SpeedButton4->click();
+    EXPECT_EQ(parent, &form);
+}
+
+// ---- Keys for the commands -----------------------------------------------------------------------
+
+// What a command may leave behind.
+struct Outcome {
+    QStringList grid;
+    CellArray committed, givens;
+    bool active;
+    QStringList messages;
+    int loopResult; // 0 when the command ended the event loop
+    bool library;   // zuvo.ini still there
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+void PrintTo(const Outcome& o, std::ostream* os) {
+    *os << o.grid.join(QLatin1Char('.')).toStdString() << " active " << o.active << " messages "
+        << o.messages.join(QLatin1Char('|')).toStdString() << " loop " << o.loopResult << " library "
+        << o.library;
+}
+
+struct CommandKey {
+    const char* name;
+    QKeySequence key;
+    QToolButton* TForm1::*button;
+};
+void PrintTo(const CommandKey& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommandKeys : public MainWindow, public ::testing::WithParamInterface<CommandKey> {
+  protected:
+    void TearDown() override {
+        SetRandomSeedForTesting(std::nullopt);
+        MainWindow::TearDown();
+    }
+    enum class Way { Nothing, Click, Key };
+    // The same game each time: a new puzzle with a digit other than the solution's typed into its
+    // first blank cell, both saved-games panels open, and the focus on the control given. Then the
+    // command, inside the event loop.
+    Outcome run(Way way, QWidget* (*focus)(TForm1&) = nullptr) {
+        SetRandomSeedForTesting(16u);
+        TForm1 form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.SpeedButton1->click();
+        int blank = 0;
+        while (!GivenCells[std::size_t(blank)].isEmpty())
+            ++blank;
+        form.StringGrid1->MoveCurrent(blank / 9, blank % 9);
+        QTest::keyClick(form.StringGrid1, SolutionCells[std::size_t(blank)] == u"5" ? Qt::Key_6 : Qt::Key_5);
+        form.N1Click();
+        form.N3Click();
+        (focus ? focus(form) : form.StringGrid1)->setFocus(Qt::OtherFocusReason);
+        messages.clear();
+        QTimer::singleShot(0, &form, [&] {
+            if (way == Way::Key)
+                QTest::keySequence(QApplication::focusWidget(), GetParam().key);
+            else if (way == Way::Click)
+                (form.*GetParam().button)->click();
+            QTimer::singleShot(0, &form, [] { QCoreApplication::exit(99); });
+        });
+        Outcome o{{}, CommittedCells, GivenCells, false, {}, QApplication::exec(), false};
+        for (int k = 0; k < 81; ++k)
+            o.grid << form.StringGrid1->Cells(k / 9, k % 9);
+        o.active = GameActive;
+        o.messages = takeMessages();
+        o.library = QFile::exists(file(QStringLiteral("zuvo.ini")));
+        return o;
+    }
+};
+
+// Each key does exactly what a click on its button does, from the board, the save name field and
+// the list of saves alike: the same board, messages and ending. So the key types nothing either.
+TEST_P(CommandKeys, DoWhatAClickOnTheirButtonDoes) {
+    const Outcome byClick = run(Way::Click);
+    EXPECT_NE(byClick, run(Way::Nothing)) << "the command must change something to compare";
+    const struct {
+        const char* name;
+        QWidget* (*control)(TForm1&);
+    } places[] = {{"board", [](TForm1& f) -> QWidget* { return f.StringGrid1; }},
+                  {"name field", [](TForm1& f) -> QWidget* { return f.Edit1; }},
+                  {"list", [](TForm1& f) -> QWidget* { return f.ListBox1; }}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        EXPECT_EQ(run(Way::Key, place.control), byClick);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, CommandKeys,
+    ::testing::Values(CommandKey{"NewGame_CtrlN", QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::SpeedButton1},
+                      CommandKey{"Check_F2", QKeySequence(Qt::Key_F2), &TForm1::SpeedButton7},
+                      CommandKey{"Hint_F3", QKeySequence(Qt::Key_F3), &TForm1::SpeedButton6},
+                      CommandKey{"Custom_F4", QKeySequence(Qt::Key_F4), &TForm1::SpeedButton2},
+                      CommandKey{"Help_F1", QKeySequence(Qt::Key_F1), &TForm1::SpeedButton4},
+                      CommandKey{"Exit_CtrlQ", QKeySequence(Qt::CTRL | Qt::Key_Q), &TForm1::SpeedButton5}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// The command keys leave the board's entry rule whole: every other character still reaches it, the
+// panels' Enter and Esc among them, while keys that type nothing still leave the cell alone.
+TEST_F(MainWindow, TypingOnTheBoardStillFollowsTheEntryRule) {
+    TForm1 form;
+    form.show();
+    form.N1Click(); // both panels open, with Enter and Esc of their own
+    form.N3Click();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    GameActive = true;
+    const struct {
+        const char* name;
+        QKeySequence key;
+        const char* text; // the cell's text afterwards, over a "7"
+    } cases[] = {
+        {"digit", QKeySequence(Qt::Key_3), "3"},
+        {"zero", QKeySequence(Qt::Key_0), ""},
+        {"letter", QKeySequence(Qt::Key_N), ""},
+        {"Backspace", QKeySequence(Qt::Key_Backspace), ""},
+        {"Enter", QKeySequence(Qt::Key_Return), ""},
+        {"Esc", QKeySequence(Qt::Key_Escape), ""},
+        {"Ctrl+S", QKeySequence(Qt::CTRL | Qt::Key_S), ""}, // a control character like any other
+        {"F5", QKeySequence(Qt::Key_F5), "7"},
+        {"Alt+N", QKeySequence(Qt::ALT | Qt::Key_N), "7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.StringGrid1->SetCells(2, 3, QStringLiteral("7"));
+        form.StringGrid1->MoveCurrent(2, 3);
+        form.StringGrid1->setFocus(Qt::OtherFocusReason);
+        QTest::keySequence(form.StringGrid1, c.key);
+        EXPECT_EQ(form.StringGrid1->Cells(2, 3), QString::fromLatin1(c.text));
+        EXPECT_TRUE(form.Panel1->isVisible() && form.Panel2->isVisible());
+    }
+    EXPECT_TRUE(takeMessages().isEmpty());
+}

@@ -16,10 +16,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -287,9 +289,9 @@ TEST_F(Appearance, SetColoursShowsTheDialogModallyAndDestroysItWhenClosed) {
 TEST_F(Appearance, DefaultColoursShowOnlyTheMessageAndStoreTheDefaults) {
     start("[jbcolor]\r\nqishi=clRed\r\n");
     bool dialogHidden = false;
-    SetMessageHookForTesting([&](MessageKind kind, const QString& text) {
+    SetMessageHookForTesting([&](MessageKind kind, const QString& text, QWidget* parent) {
         dialogHidden = Form2 != nullptr && !Form2->isVisible();
-        messages.push_back({kind, text});
+        messages.push_back({kind, text, parent});
     });
     form->N6->trigger();
     EXPECT_EQ(takeMessages(), QStringList{Restored});
@@ -333,6 +335,70 @@ TEST_F(Appearance, WithoutASavesFileTheColourCommandsSaySoAndStoreNothing) {
     EXPECT_EQ(takeMessages(), QStringList{NoSettingsFileMessage()});
     EXPECT_EQ(dialog.ColorBox1->Selected(), clCream) << "the dialog keeps its choice";
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("inzuvo.ini"))));
+}
+
+// The dialog's three buttons never take the focus; Ctrl+S, Ctrl+R and Esc press them from whichever
+// box has it, and do what a click does: the same file, the same message, the dialog left open or closed.
+TEST_F(Appearance, TheDialogsKeysPressItsButtons) {
+    const struct {
+        const char* name;
+        QKeySequence key;
+        QToolButton* TForm2::*button;
+        QStringList messages;
+        bool closes;
+    } cases[] = {
+        {"Ctrl+S 保存设置", QKeySequence(Qt::CTRL | Qt::Key_S), &TForm2::SpeedButton8, {Saved}, false},
+        {"Ctrl+R 恢复默认", QKeySequence(Qt::CTRL | Qt::Key_R), &TForm2::SpeedButton1, {Restored}, false},
+        {"Esc 离开退出", QKeySequence(Qt::Key_Escape), &TForm2::SpeedButton7, {}, true},
+    };
+    struct Outcome {
+        QByteArray file;
+        QStringList messages;
+        bool stillOpen;
+        bool firstFocusOnColorBox1;
+    };
+    // The dialog opened from the menu, a colour chosen, then the key on the box given (or the click).
+    auto run = [&](const auto& c, QWidget* (*box)(TForm2&)) {
+        QFile::remove(file(QStringLiteral("inzuvo.ini")));
+        Outcome o{};
+        QTimer::singleShot(0, form.get(), [&] {
+            TForm2& dialog = *Form2;
+            QApplication::setActiveWindow(&dialog);
+            o.firstFocusOnColorBox1 = dialog.focusWidget() == dialog.ColorBox1;
+            dialog.ColorBox1->SetSelected(clNavy);
+            if (box) {
+                QWidget* target = box(dialog);
+                target->setFocus(Qt::OtherFocusReason);
+                QTest::keySequence(QApplication::focusWidget(), c.key);
+            } else {
+                (dialog.*c.button)->click();
+            }
+            o.stillOpen = Form2 != nullptr && Form2->isVisible();
+            o.messages = takeMessages();
+            if (o.stillOpen)
+                Form2->SpeedButton7->click();
+        });
+        form->N5->trigger();
+        o.file = ReadBytes(file(QStringLiteral("inzuvo.ini")));
+        return o;
+    };
+    start();
+    form->show();
+    QWidget* (*const boxes[])(TForm2&) = {[](TForm2& d) -> QWidget* { return d.ColorBox1; },
+                                          [](TForm2& d) -> QWidget* { return d.ComboBox1->lineEdit(); }};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome byClick = run(c, nullptr);
+        EXPECT_EQ(byClick.messages, c.messages);
+        EXPECT_EQ(byClick.stillOpen, !c.closes);
+        for (auto* box : boxes) {
+            const Outcome byKey = run(c, box);
+            EXPECT_EQ(byKey.file, byClick.file);
+            EXPECT_EQ(byKey.messages, byClick.messages);
+            EXPECT_EQ(byKey.stillOpen, byClick.stillOpen);
+            EXPECT_TRUE(byKey.firstFocusOnColorBox1) << "the dialog opens with the focus on its first box";
+        }
+    }
 }
 
 // --- Help ---------------------------------------------------------------------------------------
@@ -400,7 +466,7 @@ BoxLayout layOut(const QString& text) {
         seen.screenWidth = box->screen()->availableGeometry().width();
         box->accept();
     });
-    ShowMessage(text);
+    ShowMessage(nullptr, text);
     return seen;
 }
 

@@ -156,9 +156,10 @@ def differs(a, b, tolerance=6):
 # ---- the X session --------------------------------------------------------------------------
 
 class Desktop:
-    """Xvfb on a display of its own choosing, openbox on it, and the tools that drive them."""
+    """Xvfb on a display of its own choosing, openbox on it (unless window_manager is false, for a
+    compositor that brings its own), and the tools that drive them."""
 
-    def __init__(self, size, work, shots):
+    def __init__(self, size, work, shots, window_manager=True):
         self.work, self.shots, self.step, self.runs = work, shots, 0, 0
         self.procs = []
         read_end, write_end = os.pipe()
@@ -178,6 +179,8 @@ class Desktop:
         self.display = ":" + number.decode().strip()
         log("display " + self.display)
         self.env = dict(os.environ, DISPLAY=self.display)
+        if not window_manager:
+            return
         self._spawn(["openbox"], env=self.env)
         wait_for(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
                  "the window manager")
@@ -258,6 +261,10 @@ class Game:
         self.desk.xdo("key", "--delay", 60, *keys)
         time.sleep(0.15)
 
+    def picture(self):
+        """What the screen shows of the window, in the coordinates that at() gives."""
+        return self.desk.pixels(self.window)
+
     def cell_centre(self, index):
         col, row = divmod(index, 9)
         return (GRID_LEFT + col * PITCH + CELL // 2, GRID_TOP + row * PITCH + CELL // 2)
@@ -265,7 +272,7 @@ class Game:
     def board(self):
         """What each cell shows, in CellIndex order: 'empty', 'text' (a digit not yet a picture) or
         'picture'. Read from the cell's middle, clear of the grid lines and the focus frame."""
-        pic = self.desk.pixels(self.window)
+        pic = self.picture()
         states = []
         for index in range(81):
             cx, cy = self.at(*self.cell_centre(index))
@@ -276,7 +283,7 @@ class Game:
         return states
 
     def pixel(self, x, y):
-        return self.desk.pixels(self.window).at(*self.at(x, y))
+        return self.picture().at(*self.at(x, y))
 
     def menu_then(self, x, y, *keys, button=3):
         """Opens a popup menu with a right click and walks it by keyboard: arrow keys pass over
@@ -355,22 +362,24 @@ def read_saves(path):
     return sections
 
 
-def sanitizer_env(work):
+def sanitizer_env(work, extra_suppressions=()):
     """For a game built with AddressSanitizer: the sanitizer settings of the test run, less what only
     the X libraries trip over. libxkbcommon-x11 hands strndup keymap names that are not closed by a
     zero byte, which strict string checks call an overflow; and the X session wakes libraries whose
-    leaks are theirs (x11-lsan.supp), added to the run's own suppressions."""
+    leaks are theirs (x11-lsan.supp, and any further lists named), added to the run's own
+    suppressions."""
     env = {}
     asan = os.environ.get("ASAN_OPTIONS")
     if asan:
         env["ASAN_OPTIONS"] = asan.replace("strict_string_checks=1", "strict_string_checks=0")
-    ours = os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11-lsan.supp")
+    here = os.path.dirname(os.path.abspath(__file__))
+    ours = [os.path.join(here, name) for name in ("x11-lsan.supp",) + tuple(extra_suppressions)]
     options = [o for o in os.environ.get("LSAN_OPTIONS", "").split(":") if o]
     theirs = [o.split("=", 1)[1] for o in options if o.startswith("suppressions=")]
     if asan or theirs:
         combined = os.path.join(work, "lsan.supp")
         with open(combined, "w") as out:
-            for path in theirs + [ours]:
+            for path in theirs + ours:
                 with open(path) as f:
                     out.write(f.read() + "\n")
         options = [o for o in options if not o.startswith("suppressions=")] + ["suppressions=" + combined]

@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -518,6 +520,129 @@ TEST_F(SavesPanels, WithoutASavesFileTheCommandsSaySo) {
     save(QString());
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("必须输入保存游戏名称！")});
     EXPECT_FALSE(QFile::exists(saves()));
+}
+
+// ---- The keyboard in the panels -------------------------------------------------------------------
+
+// Enter and Esc in a panel's input press its two buttons, and the panel's own way (a key, or a click
+// after the player clicked into the input) ends the same: the same file, board and messages, and the
+// focus back on the board once the panel closes.
+struct PanelKeyCase {
+    const char* name;
+    bool savePanel;       // the name field of the save panel, else the list of saves
+    const char* saveName; // the name typed, or (the list) a save to offer; empty: none
+    Qt::Key key;
+    bool closes;
+    const char* message; // the message shown, if any
+};
+void PrintTo(const PanelKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PanelKeys : public SavesPanels, public ::testing::WithParamInterface<PanelKeyCase> {
+  protected:
+    struct Outcome {
+        QByteArray file;
+        Snapshot board;
+        QStringList messages;
+        bool panelOpen;
+        QWidget* focus;
+    };
+    Outcome run(bool byKey) {
+        const PanelKeyCase& c = GetParam();
+        form = std::make_unique<TForm1>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QFile::remove(saves());
+        putBoard(Blank81, QString(), Blank81);
+        if (!c.savePanel && *c.saveName)
+            WriteBytes(saves(), sectionBytes(QString::fromUtf8(c.saveName), FirstBoard, Solution, Givens));
+        QWidget* input = nullptr;
+        if (c.savePanel) {
+            form->N1Click();
+            form->Edit1->setText(QString::fromUtf8(c.saveName));
+            input = form->Edit1;
+        } else {
+            form->N3Click();
+            input = form->ListBox1;
+        }
+        input->setFocus(Qt::OtherFocusReason);
+        takeMessages();
+        const bool enter = c.key != Qt::Key_Escape;
+        if (byKey)
+            QTest::keyClick(input, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        else if (c.savePanel)
+            (enter ? form->SpeedButton8 : form->SpeedButton9)->click();
+        else
+            (enter ? form->SpeedButton10 : form->SpeedButton11)->click();
+        return {ReadBytes(saves()), snapshot(), takeMessages(),
+                (c.savePanel ? form->Panel1 : form->Panel2)->isVisible(), form->focusWidget()};
+    }
+};
+
+TEST_P(PanelKeys, PressTheirPanelsButtons) {
+    const PanelKeyCase& c = GetParam();
+    // Where the focus must be in the window of the last run.
+    auto expectedFocus = [&]() -> QWidget* {
+        if (c.closes)
+            return form->StringGrid1;
+        return c.savePanel ? static_cast<QWidget*>(form->Edit1) : static_cast<QWidget*>(form->ListBox1);
+    };
+    const Outcome byKey = run(true);
+    EXPECT_EQ(byKey.panelOpen, !c.closes);
+    EXPECT_EQ(byKey.messages, *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+    EXPECT_EQ(byKey.focus, expectedFocus());
+    const Outcome byClick = run(false);
+    EXPECT_EQ(byClick.file, byKey.file);
+    EXPECT_EQ(byClick.board, byKey.board);
+    EXPECT_EQ(byClick.messages, byKey.messages);
+    EXPECT_EQ(byClick.panelOpen, byKey.panelOpen);
+    EXPECT_EQ(byClick.focus, expectedFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavesPanels, PanelKeys,
+    ::testing::Values(PanelKeyCase{"NameEnterSaves", true, "键盘", Qt::Key_Return, true, "保存完成！"},
+                      PanelKeyCase{"NameKeypadEnterSaves", true, "键盘", Qt::Key_Enter, true, "保存完成！"},
+                      PanelKeyCase{"NameEscCancels", true, "键盘", Qt::Key_Escape, true, ""},
+                      PanelKeyCase{"EmptyNameEnterIsRefused", true, "", Qt::Key_Return, false,
+                                   "必须输入保存游戏名称！"},
+                      PanelKeyCase{"ListEnterLoads", false, "第一局", Qt::Key_Return, true, ""},
+                      PanelKeyCase{"ListEscLeaves", false, "第一局", Qt::Key_Escape, true, ""},
+                      PanelKeyCase{"EmptyListEnterDoesNothing", false, "", Qt::Key_Return, false, ""}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// Chosen with the keys, "保存当前游戏" and "读取存档游戏" put the focus in their panel, where a
+// keyboard player goes on; chosen with the mouse they leave it on the board, as they always did.
+TEST_F(SavesPanels, MenuCommandsChosenWithTheKeysFocusTheirPanel) {
+    WriteBytes(saves(), sectionBytes(QStringLiteral("第一局"), FirstBoard, Solution, Givens));
+    putBoard(FirstBoard);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (const bool byKey : {true, false})
+        for (QAction* item : {form->N1, form->N3}) {
+            SCOPED_TRACE(item->text().toStdString() + (byKey ? " by key" : " by mouse"));
+            form->Panel1->hide();
+            form->Panel2->hide();
+            form->StringGrid1->setFocus(Qt::OtherFocusReason);
+            QTimer::singleShot(0, form.get(), [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_EQ(menu, form->PopupMenu1);
+                if (byKey) {
+                    menu->setActiveAction(item);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                } else {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+                }
+            });
+            form->PopupMenu1->exec(form->mapToGlobal(QPoint(100, 100)));
+            QWidget* input =
+                item == form->N1 ? static_cast<QWidget*>(form->Edit1) : static_cast<QWidget*>(form->ListBox1);
+            ASSERT_TRUE(input->parentWidget()->isVisible()) << "the command ran";
+            EXPECT_EQ(form->focusWidget(), byKey ? input : static_cast<QWidget*>(form->StringGrid1));
+        }
 }
 
 } // namespace

@@ -11,8 +11,8 @@ void KalvoTest::SetUp() {
     ASSERT_TRUE(dir_.isValid());
     SetProgramFolderForTesting(dir_.path());
     ResetGameState();
-    SetMessageHookForTesting([this](MessageKind kind, const QString& text) {
-        messages.push_back({kind, text});
+    SetMessageHookForTesting([this](MessageKind kind, const QString& text, QWidget* parent) {
+        messages.push_back({kind, text, parent});
     });
 }
 

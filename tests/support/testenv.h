@@ -14,6 +14,7 @@ namespace kalvo::test {
 struct CapturedMessage {
     MessageKind kind;
     QString text;
+    QWidget* parent = nullptr; // the window the box would have stood over
 };
 
 class KalvoTest : public ::testing::Test {
