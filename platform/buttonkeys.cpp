@@ -1,5 +1,7 @@
 #include "platform/buttonkeys.h"
 
+#include "platform/keyrepeat.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
@@ -34,7 +36,7 @@ class EnterEscape : public QObject {
         if (button == nullptr)
             return false;
         // A held key presses once; its repeats are swallowed so they reach nothing else either.
-        if (!key->isAutoRepeat())
+        if (FirstPressOf(*key))
             button->click(); // a disabled button ignores it, as it ignores a click
         return true;
     }
@@ -48,8 +50,12 @@ class EnterEscape : public QObject {
 
 void AddButtonKey(QWidget* window, const QKeySequence& key, QAbstractButton* button) {
     auto* shortcut = new QShortcut(key, window);
-    shortcut->setAutoRepeat(false);
-    QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+    shortcut->setAutoRepeat(false); // drops the repeats Qt marks; FirstPressOf the unmarked ones
+    const int code = key.isEmpty() ? 0 : key[0].key();
+    QObject::connect(shortcut, &QShortcut::activated, button, [button, code] {
+        if (FirstPressOf(code))
+            button->click();
+    });
 }
 
 void AddEnterEscape(QWidget* input, QAbstractButton* onEnter, QAbstractButton* onEscape) {

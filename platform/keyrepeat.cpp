@@ -1,6 +1,11 @@
 #include "platform/keyrepeat.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
 
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -34,6 +39,58 @@ bool UseDetectableKeyRepeat() {
 #else
     return false;
 #endif
+}
+
+namespace {
+
+// The keys pressed since their last release, as the first presses saw them. It watches every
+// release the program receives, whatever the control or window it goes to (a box opened by the
+// press takes the release, for one).
+class HeldKeys : public QObject {
+  public:
+    explicit HeldKeys(QObject* application) : QObject(application) { application->installEventFilter(this); }
+
+    bool press(int key) {
+        if (down_.contains(key))
+            return false;
+        down_.insert(key);
+        return true;
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyRelease) {
+            const auto* release = static_cast<QKeyEvent*>(event);
+            if (!release->isAutoRepeat())
+                down_.remove(release->key());
+        } else if (event->type() == QEvent::ApplicationDeactivate ||
+                   (event->type() == QEvent::ApplicationStateChange &&
+                    static_cast<QApplicationStateChangeEvent*>(event)->applicationState() !=
+                        Qt::ApplicationActive)) {
+            down_.clear(); // the releases now go to another program
+        }
+        return false;
+    }
+
+  private:
+    QSet<int> down_;
+};
+
+HeldKeys& Held() {
+    static QPointer<HeldKeys> held; // owned by the application object it watches
+    if (!held)
+        held = new HeldKeys(qGuiApp);
+    return *held;
+}
+
+} // namespace
+
+bool FirstPressOf(int key) {
+    return qGuiApp == nullptr || Held().press(key);
+}
+
+bool FirstPressOf(const QKeyEvent& press) {
+    return !press.isAutoRepeat() && FirstPressOf(press.key());
 }
 
 } // namespace kalvo

@@ -1,5 +1,7 @@
-// Key repeat that reports only real releases.
+// Key repeat that reports only real releases, and held keys that act once.
 #pragma once
+
+class QKeyEvent;
 
 namespace kalvo {
 
@@ -11,5 +13,14 @@ namespace kalvo {
 // made by Qt inside the program, its repeated releases always marked) or when the server cannot.
 // Returns whether the server now repeats that way.
 bool UseDetectableKeyRepeat();
+
+// Whether a press of `key` (a Qt::Key, modifiers aside) is the first since the key went down, for
+// commands that a held key must run once. The repeats of a held key come marked as such where Qt
+// makes them (Wayland), but as plain presses from an X server asked for detectable repeat: such a
+// press is told apart by the key not having been released since its last press. A key counts as
+// released at its real release, or when the program loses the keyboard to another one.
+bool FirstPressOf(int key);
+// The same for a press event, which may also carry Qt's own repeat mark.
+bool FirstPressOf(const QKeyEvent& press);
 
 } // namespace kalvo

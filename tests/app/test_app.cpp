@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -486,4 +487,49 @@ TEST_F(MainWindow, TypingOnTheBoardStillFollowsTheEntryRule) {
         EXPECT_TRUE(form.Panel1->isVisible() && form.Panel2->isVisible());
     }
     EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+// A held key runs its command once, however its repeats arrive: marked as repeats (Qt's own repeat,
+// as on Wayland) or as plain presses with no release between them (an X server asked for
+// detectable repeat). The next press after the release runs it again.
+TEST_F(MainWindow, AHeldCommandKeyPressesItsButtonOnce) {
+    TForm1 form;
+    form.show();
+    form.N1Click(); // the save panel, with an empty name: "保存" refuses and the panel stays
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const struct {
+        const char* name;
+        QWidget* (*control)(TForm1&);
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QToolButton* TForm1::*button;
+    } keys[] = {
+        {"F2 on the board", [](TForm1& f) -> QWidget* { return f.StringGrid1; }, Qt::Key_F2, Qt::NoModifier,
+         &TForm1::SpeedButton7},
+        {"Ctrl+N on the board", [](TForm1& f) -> QWidget* { return f.StringGrid1; }, Qt::Key_N,
+         Qt::ControlModifier, &TForm1::SpeedButton1},
+        {"Enter in the name field", [](TForm1& f) -> QWidget* { return f.Edit1; }, Qt::Key_Return,
+         Qt::NoModifier, &TForm1::SpeedButton8},
+    };
+    for (const auto& k : keys) {
+        for (const bool marked : {true, false}) {
+            SCOPED_TRACE(std::string(k.name) + (marked ? ", repeats marked" : ", repeats as plain presses"));
+            QWidget* control = k.control(form);
+            control->setFocus(Qt::OtherFocusReason);
+            QSignalSpy clicks(form.*k.button, &QAbstractButton::clicked);
+            QTest::simulateEvent(control, true, k.key, k.modifiers, QString(), false);
+            for (int repeat = 0; repeat < 3; ++repeat) {
+                if (marked)
+                    QTest::simulateEvent(control, false, k.key, k.modifiers, QString(), true);
+                QTest::simulateEvent(control, true, k.key, k.modifiers, QString(), marked);
+            }
+            EXPECT_EQ(clicks.count(), 1) << "during the hold";
+            QTest::simulateEvent(control, false, k.key, k.modifiers, QString(), false);
+            QTest::simulateEvent(control, true, k.key, k.modifiers, QString(), false);
+            QTest::simulateEvent(control, false, k.key, k.modifiers, QString(), false);
+            EXPECT_EQ(clicks.count(), 2) << "after the release and a new press";
+        }
+    }
+    takeMessages();
 }
