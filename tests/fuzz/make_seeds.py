@@ -79,6 +79,14 @@ def main():
         write("fuzz_iniinteger", name, text.encode() + b"\x00" * 6)
     for text in ["\x80", "\x81", "\x81\x30", "\x81\x30\x81", "\xfe\xfe", "\x81\x7f", "\xa2\xe3", "\x84\x31\xa4\x37"]:
         write("fuzz_encoding", "bytes-" + text.encode("latin-1").hex(), text.encode("latin-1"))
+    # The in-memory INI target reads its input as the file target does; its own generator keeps the
+    # seeds above as they were.
+    global rng
+    rng = random.Random(11)
+    for name, data in INI_FILES.items():
+        body = data.replace(b"\\", b"\\\\")
+        for i in range(2):
+            write("fuzz_inibytes", f"{name}-{i}", body + b"\\x" + tail(200))
 
 
 if __name__ == "__main__":
