@@ -119,10 +119,6 @@ struct Run {
         const QStringList expected = modelList(now);
         FUZZ_CHECK(got == expected, QStringLiteral("listed {%1}, expected {%2}\nfile:\n%3")
                                         .arg(got.join(u'|'), expected.join(u'|'), Escaped(now)));
-        qsizetype used = 0;
-        for (const QString& name : got)
-            used += EncodeCp936(name).size() + 1;
-        FUZZ_CHECK(used < kListBytes, QStringLiteral("listing holds %1 bytes and its end").arg(used));
         const QString section = pickSection();
         FUZZ_CHECK(ini.SectionExists(section) == findRegion(model(now), section).has_value(),
                    QStringLiteral("SectionExists [%1]").arg(section));

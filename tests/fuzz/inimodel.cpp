@@ -56,6 +56,7 @@ static ModelLine parseLine(const QByteArray& text, qsizetype begin) {
         const QByteArray name = trimmedBytes(raw);
         line.kind = ModelLine::Header;
         line.name = DecodeCp936(name.isEmpty() ? raw : name);
+        line.nameBytes = name.isEmpty() ? raw.size() : name.size();
         return line;
     }
     const qsizetype eq = t.indexOf('=');
@@ -87,6 +88,7 @@ std::vector<Region> model(const QByteArray& data) {
             Region r;
             r.begin = p;
             r.name = line.name;
+            r.nameBytes = line.nameBytes;
             r.header = true;
             regions.push_back(r);
         } else if (line.kind == ModelLine::Key) {
@@ -104,8 +106,11 @@ bool sameName(const QString& inFile, const QString& asked) {
 
 std::optional<std::size_t> findRegion(const std::vector<Region>& regions, const QString& section) {
     const QString name = lookupName(section);
+    // A name the file cannot hold matches nothing; asked once, not once per section.
+    if (!encodable(name))
+        return std::nullopt;
     for (std::size_t i = 1; i < regions.size(); ++i)
-        if (sameName(regions[i].name, name))
+        if (QString::compare(regions[i].name, name, Qt::CaseInsensitive) == 0)
             return i;
     return std::nullopt;
 }
@@ -128,31 +133,39 @@ std::optional<QString> modelRead(const QByteArray& data, const QString& section,
     if (!r)
         return std::nullopt;
     const QString k = trimBlanks(key);
+    if (!encodable(k))
+        return std::nullopt;
     for (const ModelLine& line : regions[*r].keys)
-        if (sameName(line.name, k))
+        if (QString::compare(line.name, k, Qt::CaseInsensitive) == 0)
             return cut(unquoted(line.value));
     return std::nullopt;
 }
 
-QStringList modelList(const QByteArray& data) {
+// The listing counts the bytes of each name as the file holds them, with its zero, and the zero
+// that ends the list; a name of bytes outside the code page decodes to other characters but keeps
+// its length in bytes.
+QStringList modelList(const QByteArray& data, qsizetype* bytesUsed) {
     QStringList names;
     qsizetype used = 1; // the zero that ends the list
     for (const Region& r : model(data)) {
         if (!r.header || r.name.isEmpty())
             continue;
-        used += EncodeCp936(r.name).size() + 1;
-        if (used > kListBytes)
+        if (used + r.nameBytes + 1 > kListBytes)
             break;
+        used += r.nameBytes + 1;
         names << r.name;
     }
+    if (bytesUsed)
+        *bytesUsed = used;
     return names;
 }
 
 QByteArray modelErase(const QByteArray& data, const QString& section) {
     QByteArray kept;
     const QString name = lookupName(section);
+    const bool findable = encodable(name);
     for (const Region& r : model(data))
-        if (!r.header || !sameName(r.name, name))
+        if (!r.header || !findable || QString::compare(r.name, name, Qt::CaseInsensitive) != 0)
             kept += data.mid(r.begin, r.end - r.begin);
     return kept;
 }

@@ -23,14 +23,16 @@ bool encodable(const QString& text);
 struct ModelLine {
     enum Kind { Other, Header, Key } kind = Other;
     qsizetype begin = 0;
-    QString name;  // header name or key, blanks dropped
-    QString value; // key line value, blanks dropped
+    QString name;            // header name or key, blanks dropped
+    QString value;           // key line value, blanks dropped
+    qsizetype nameBytes = 0; // a header name's length in the file
 };
 
 struct Region {
     qsizetype begin = 0;
     qsizetype end = 0;
     QString name;
+    qsizetype nameBytes = 0;
     bool header = false; // false for the lines before the first header
     std::vector<ModelLine> keys;
 };
@@ -41,7 +43,8 @@ bool sameName(const QString& inFile, const QString& asked);
 std::optional<std::size_t> findRegion(const std::vector<Region>& regions, const QString& section);
 
 std::optional<QString> modelRead(const QByteArray& data, const QString& section, const QString& key);
-QStringList modelList(const QByteArray& data);
+// The names listed, and in bytesUsed the room they take with their zeros and the list's own zero.
+QStringList modelList(const QByteArray& data, qsizetype* bytesUsed = nullptr);
 // The bytes that erasing the section leaves: every section of that name gone, the rest as it was.
 QByteArray modelErase(const QByteArray& data, const QString& section);
 

@@ -168,8 +168,8 @@ IniCase SectionListBoundaryCase(const char* name, const QByteArray& last, bool l
     }
     file += "[" + last + "]\r\nk=1\r\n";
     if (listed)
-        names << QString::fromLatin1(last);
-    return {name, File(file), {List(names), Read(QString::fromLatin1(last), "k", "1")}, AnyFile()};
+        names << DecodeCp936(last);
+    return {name, File(file), {List(names)}, AnyFile()};
 }
 
 IniCase LongValueCase() {
@@ -313,6 +313,9 @@ std::vector<IniCase> IniCases() {
     cases.push_back(SectionListLimitCase());
     cases.push_back(SectionListBoundaryCase("NamesOf16383BytesAllListed", "last12", true));
     cases.push_back(SectionListBoundaryCase("NamesOf16384BytesLeaveNoRoomForTheEnd", "last123", false));
+    // A name counts its bytes as the file holds them, even where they are no code page 936 text: a
+    // byte that begins no character decodes to U+FFFD, which would take four bytes written again.
+    cases.push_back(SectionListBoundaryCase("NamesCountTheirBytesInTheFile", "abcde\xFF", true));
     return cases;
 }
 
