@@ -5,6 +5,8 @@
 #include "platform/encoding.h"
 #include "platform/inibytes.h"
 
+#include <utility>
+
 namespace kalvo::fuzz::inimodel {
 
 static bool isBlank(char16_t c) {
@@ -68,14 +70,14 @@ static ModelLine parseLine(const QByteArray& text, qsizetype begin) {
     return line;
 }
 
-std::vector<Region> model(const QByteArray& data) {
+static std::vector<Region> parse(const QByteArray& data) {
     std::vector<Region> regions(1);
     qsizetype p = 0;
     while (p < data.size()) {
         qsizetype e = p;
         while (e < data.size() && data[e] != '\r' && data[e] != '\n')
             ++e;
-        const ModelLine line = parseLine(data.mid(p, e - p), p);
+        ModelLine line = parseLine(data.mid(p, e - p), p);
         if (e < data.size() && data[e] == '\r') {
             ++e;
             if (e < data.size() && data[e] == '\n')
@@ -90,14 +92,28 @@ std::vector<Region> model(const QByteArray& data) {
             r.name = line.name;
             r.nameBytes = line.nameBytes;
             r.header = true;
-            regions.push_back(r);
+            regions.push_back(std::move(r));
         } else if (line.kind == ModelLine::Key) {
-            regions.back().keys.push_back(line);
+            regions.back().keys.push_back(std::move(line));
         }
         p = e;
     }
     regions.back().end = data.size();
     return regions;
+}
+
+const std::vector<Region>& model(const QByteArray& data) {
+    // The checks of one operation ask about the same text several times in a row; parsing it once
+    // for all of them keeps a run cheap. QByteArray compares sizes before bytes.
+    static QByteArray parsedText;
+    static std::vector<Region> parsed;
+    static bool valid = false;
+    if (!valid || parsedText != data) {
+        parsed = parse(data);
+        parsedText = data;
+        valid = true;
+    }
+    return parsed;
 }
 
 bool sameName(const QString& inFile, const QString& asked) {
@@ -128,7 +144,7 @@ static QString cut(QString v) {
 }
 
 std::optional<QString> modelRead(const QByteArray& data, const QString& section, const QString& key) {
-    const auto regions = model(data);
+    const auto& regions = model(data);
     const auto r = findRegion(regions, section);
     if (!r)
         return std::nullopt;
@@ -183,7 +199,7 @@ bool refusedWrite(const QString& section, const QString& key, const QString& val
 }
 
 void checkOnlySectionChanged(const QByteArray& before, const QByteArray& after, const QString& section) {
-    const auto regions = model(before);
+    const auto& regions = model(before);
     const auto r = findRegion(regions, section);
     const qsizetype begin = r ? regions[*r].begin : before.size();
     const qsizetype end = r ? regions[*r].end : before.size();

@@ -37,7 +37,8 @@ struct Region {
     std::vector<ModelLine> keys;
 };
 
-std::vector<Region> model(const QByteArray& data);
+// The lines and sections of the text. The reference holds until the next call with another text.
+const std::vector<Region>& model(const QByteArray& data);
 bool sameName(const QString& inFile, const QString& asked);
 // Index of the first section of that name, or nothing.
 std::optional<std::size_t> findRegion(const std::vector<Region>& regions, const QString& section);
