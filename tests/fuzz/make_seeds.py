@@ -8,7 +8,6 @@ Run it again after changing a target's input layout; the output is the same on e
 """
 import os
 import random
-import shutil
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -57,7 +56,11 @@ def write(target, name, data):
 
 
 def main():
-    shutil.rmtree(os.path.join(HERE, "corpus"), ignore_errors=True)
+    # Inputs that fuzzing found ("found-*") are kept; every other seed is written anew.
+    for folder, _, files in os.walk(os.path.join(HERE, "corpus")):
+        for name in files:
+            if not name.startswith("found-"):
+                os.remove(os.path.join(folder, name))
     for name, data in INI_FILES.items():
         body = data.replace(b"\\", b"\\\\")
         # The file, its end mark, then bytes that drive a run of operations.
