@@ -3,6 +3,8 @@
 // changing only the lines it targets and replacing the file atomically.
 #pragma once
 
+#include "platform/inibytes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +23,8 @@ class IniFile {
     // the file, the section or the key is missing; a value is read up to 2047 characters.
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
-    // Section names in file order, as their headers spell them, within 16384 bytes of names.
+    // Section names in file order, as their headers spell them, as many as fit into the
+    // listing of 16384 bytes (each name with its zero, and a zero that ends the list).
     QStringList ReadSections() const;
     bool SectionExists(const QString& section) const;
 
@@ -43,12 +46,5 @@ class IniFile {
 // Integer text as ReadInteger takes it: optional blanks and sign, decimal, or hexadecimal after "0x".
 // Gives false for anything else, and for a number outside int.
 bool ParseIniInteger(const QString& text, int& value);
-
-// Whether a section written under this name lists under the same text and is found again by it. A
-// header cannot hold "]" (it ends the name), line breaks, a zero, blanks at either end of a name that
-// has other characters (they are dropped when reading), the empty name, or characters that the
-// file's code pages cannot encode. A name of blanks only is kept whole, so it is storable.
-// Writes refuse names that cannot be stored at all; callers that must keep the name exactly ask first.
-bool IsStorableSectionName(const QString& name);
 
 } // namespace kalvo

@@ -27,7 +27,8 @@ SaveOutcome CheckSaveName(const QString& name) {
 }
 
 bool FitsInSectionList(const QStringList& sections, const QString& name) {
-    qsizetype used = 0;
+    // The zero that ends the list takes one byte of the room too.
+    qsizetype used = 1;
     for (const QString& section : sections)
         used += EncodeCp936(section).size() + 1;
     return used + EncodeCp936(name).size() + 1 <= SectionListCapacity;

@@ -17,8 +17,9 @@ inline QString SettingsSectionName() {
     return QStringLiteral("jbcolor");
 }
 
-// The listing of section names holds this many bytes, each name with a terminating zero.
-inline constexpr qsizetype SectionListCapacity = 16384;
+// The listing of section names holds this many bytes: each name with a terminating zero, and one
+// more zero that ends the list.
+inline constexpr qsizetype SectionListCapacity = IniSectionListBytes;
 
 // The names of the saves in file order: every section but the first one spelt exactly "jbcolor".
 QStringList SaveNames(const QStringList& sections);

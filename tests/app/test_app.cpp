@@ -9,6 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/inifile.h"
 #include "platform/listcontrols.h"
+#include "platform/messagebox.h"
 #include "platform/programfolder.h"
 #include "platform/resource.h"
 #include "platform/stringgrid.h"
@@ -232,6 +233,34 @@ TEST_F(MainWindow, TheRealMessageBoxIsCaptionedKalvoWithOneOkButtonInChinese) {
     EXPECT_EQ(shownText, QStringLiteral("第一行\n第二行"));
 }
 
+// CR LF, a lone CR and a lone LF each break a line once, in the real box as in its layout of the
+// text; each break stands alone, so two breaks in a row of any kinds give an empty line.
+TEST_F(MainWindow, MessageLineBreaksOfEveryKindBreakTheSameWay) {
+    SetMessageHookForTesting({});
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("第一行\r\n第二行"), QStringLiteral("第一行\n第二行")},
+        {QStringLiteral("第一行\r第二行"), QStringLiteral("第一行\n第二行")},
+        {QStringLiteral("第一行\n第二行"), QStringLiteral("第一行\n第二行")},
+        {QStringLiteral("a\r\n\r\nb"), QStringLiteral("a\n\nb")},
+        {QStringLiteral("a\n\rb"), QStringLiteral("a\n\nb")},
+        {QStringLiteral("a\r\r\nb\n"), QStringLiteral("a\n\nb\n")},
+        {QStringLiteral("a\rb\nc\r\nd"), QStringLiteral("a\nb\nc\nd")},
+    };
+    for (const auto& [text, lines] : cases) {
+        SCOPED_TRACE(QString(text).replace(u'\r', u'R').replace(u'\n', u'N').toStdString());
+        EXPECT_EQ(MessageDisplayText(text), lines);
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = box->text();
+            box->accept();
+        });
+        ShowMessage(nullptr, text);
+        EXPECT_EQ(shown, lines);
+    }
+}
+
 // Shift+F10 asks the focused control for its menu exactly as the menu key does: the board and the
 // controls without a menu of their own get the window's, the name field keeps its own.
 struct MenuKeyCase {
@@ -268,8 +297,12 @@ TEST_P(ShiftF10, OpensTheMenuThatTheMenuKeyOpensAtTheSamePlace) {
     EXPECT_EQ(byShiftF10.menu == form.PopupMenu1, GetParam().windowMenu);
     EXPECT_EQ(byShiftF10.pos, byMenuKey.pos);
     EXPECT_EQ(byShiftF10.menu == form.PopupMenu1, byMenuKey.menu == form.PopupMenu1);
-    // F10 alone opens nothing.
-    EXPECT_EQ(test::MenuOpenedBy([&] { QTest::keyClick(control, Qt::Key_F10); }).menu, nullptr);
+    // F10 alone, and Shift+F10 with Ctrl or Alt held as well, open nothing.
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::ControlModifier | Qt::ShiftModifier,
+          Qt::AltModifier | Qt::ShiftModifier, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier})
+        EXPECT_EQ(test::MenuOpenedBy([&] { QTest::keyClick(control, Qt::Key_F10, modifiers); }).menu, nullptr)
+            << modifiers.toInt();
 }
 
 INSTANTIATE_TEST_SUITE_P(

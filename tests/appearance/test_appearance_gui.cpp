@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using namespace kalvo;
@@ -445,10 +447,13 @@ struct BoxLayout {
     int widestLine = 0;
     int room = 0;
     int outerWidth = 0;
+    int innerWidth = 0;
     int screenWidth = 0;
+    QRect frame; // where the box stands on the screen, its frame included
 };
 
-BoxLayout layOut(const QString& text) {
+// Shows the text in a real box, or lets `open` show one, and reads how the box laid it out.
+BoxLayout layOut(const QString& text, const std::function<void()>& open = {}) {
     SetMessageHookForTesting({});
     BoxLayout seen;
     QTimer::singleShot(0, [&] {
@@ -463,10 +468,15 @@ BoxLayout layOut(const QString& text) {
             seen.widestLine = std::max(seen.widestLine, label->fontMetrics().horizontalAdvance(line));
         seen.room = label->contentsRect().width();
         seen.outerWidth = box->frameGeometry().width();
+        seen.innerWidth = box->width();
         seen.screenWidth = box->screen()->availableGeometry().width();
+        seen.frame = box->frameGeometry();
         box->accept();
     });
-    ShowMessage(nullptr, text);
+    if (open)
+        open();
+    else
+        ShowMessage(nullptr, text);
     return seen;
 }
 
@@ -482,6 +492,72 @@ TEST_F(Appearance, HelpLinesAreNeverWrappedWhereTheScreenHasRoom) {
     const BoxLayout tooWide = layOut(QString(300, QChar(0x5B57)));
     EXPECT_TRUE(tooWide.wraps);
     EXPECT_LE(tooWide.outerWidth, tooWide.screenWidth);
+}
+
+// The help box, widened to its longest line, opens centred over the main window, as Qt centres its
+// narrower box: with the window in the middle of the screen and away from it, so that centring on
+// the screen is not taken for centring on the window.
+TEST_F(Appearance, TheWidenedHelpBoxOpensCentredOverTheMainWindow) {
+    start();
+    form->show();
+    const QRect area = form->screen()->availableGeometry();
+    for (const QPoint offset : {QPoint(0, 0), QPoint(-60, 40)}) {
+        SCOPED_TRACE(offset.x());
+        QRect placed = form->frameGeometry();
+        placed.moveCenter(area.center() + offset);
+        form->move(placed.topLeft());
+        // The offscreen platform hands the activation back to no window when a box closes.
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        const QPoint windowCentre = form->geometry().center();
+        const BoxLayout help = layOut(QString(), [&] { form->SpeedButton4->click(); });
+        EXPECT_FALSE(help.wraps);
+        // The whole box is on the screen, so nothing moved it there from its centred place.
+        ASSERT_TRUE(area.contains(help.frame)) << help.frame.x() << "," << help.frame.y();
+        EXPECT_LE((help.frame.center() - windowCentre).manhattanLength(), 2)
+            << help.frame.center().x() << "," << help.frame.center().y() << " against " << windowCentre.x()
+            << "," << windowCentre.y();
+    }
+}
+
+// The box keeps a line whole only while the line, the box's margins and its frame fit on the screen.
+// Two lines on either side of that edge: one whose box with its frame just fits stays whole, one whose
+// box is narrower than the screen only without its frame wraps, and the box fits the screen.
+TEST_F(Appearance, ABoxThatFitsTheScreenOnlyWithoutItsFrameWraps) {
+    start();
+    // What the box adds to its line: margins inside, the frame outside, measured on a line that fits.
+    const QString probe = QString(30, QChar(0x5B57));
+    const BoxLayout measured = layOut(probe);
+    ASSERT_FALSE(measured.wraps);
+    const int margins = measured.innerWidth - measured.widestLine;
+    const int frame = measured.outerWidth - measured.innerWidth;
+    ASSERT_GT(frame, 0) << "the platform draws no frame, so there is no edge to test";
+    const int screen = measured.screenWidth;
+    const QFontMetrics metrics = [&] {
+        QMessageBox box;
+        box.setText(probe);
+        return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->fontMetrics();
+    }();
+
+    // The longest line of wide and narrow characters whose width is at most `limit`.
+    auto lineUpTo = [&](int limit) {
+        QString line;
+        for (const QChar c : {QChar(0x5B57), QChar(u'0'), QChar(u'i'), QChar(u'.'), QChar(u'\'')})
+            while (metrics.horizontalAdvance(line + c) <= limit)
+                line += c;
+        return line;
+    };
+    const QString fits = lineUpTo(screen - margins - frame);
+    const QString tooWide = lineUpTo(screen - margins);
+    ASSERT_GT(metrics.horizontalAdvance(tooWide) + margins + frame, screen);
+    ASSERT_LE(metrics.horizontalAdvance(tooWide) + margins, screen);
+
+    const BoxLayout whole = layOut(fits);
+    EXPECT_FALSE(whole.wraps);
+    EXPECT_LE(whole.outerWidth, whole.screenWidth);
+    const BoxLayout wrapped = layOut(tooWide);
+    EXPECT_TRUE(wrapped.wraps);
+    EXPECT_LE(wrapped.outerWidth, wrapped.screenWidth);
 }
 
 // Entries as high as the boxes were designed with: 16 pixels for colours, 13 for directions, and

@@ -473,6 +473,29 @@ TEST_F(Board, ALoneRepaintedPictureOnABoxLineCoversItUntilTheNextFullRepaint) {
     }
 }
 
+// A lone repaint of a cell without a picture, empty or holding only a text, keeps the box lines that
+// cross it: the cell's background is painted first and the lines over it.
+TEST_F(Board, ALoneRepaintedCellWithoutAPictureKeepsTheBoxLineOnIt) {
+    startGame();
+    click(0, 0);
+    // (153, 76) lies in cell (3, 1) on the line at x = 153; (76, 306) in cell (1, 6) on y = 306;
+    // (153, 306) in cell (3, 6) where both lines cross.
+    struct Probe {
+        int col, row;
+        QPoint at;
+    };
+    for (const Probe& p : {Probe{3, 1, {153, 76}}, Probe{1, 6, {76, 306}}, Probe{3, 6, {153, 306}}})
+        for (const QString& cell : {QString(), QStringLiteral("7")}) {
+            SCOPED_TRACE(QStringLiteral("%1,%2 \"%3\"").arg(p.col).arg(p.row).arg(cell).toStdString());
+            grid->Refresh();
+            ASSERT_EQ(onScreen().pixelColor(p.at), BoxLineColor);
+            setCell(p.col, p.row, cell, QString());
+            const QImage board = onScreen();
+            EXPECT_EQ(board.pixelColor(p.at), BoxLineColor);
+            EXPECT_NE(board.pixelColor(p.at + QPoint(2, 2)), BoxLineColor) << "the lines are 3 pixels wide";
+        }
+}
+
 // A repaint of several cells at once: the box lines end on top of every picture but that of the last
 // cell drawn (the bottom right one of the area), which covers them in its square.
 TEST_F(Board, ARepaintOfSeveralCellsEndsWithTheLinesOnTopButUnderTheLastCellsPicture) {

@@ -347,7 +347,7 @@ TEST_P(SavesFileReplaced, StartUpListAndSaveStillWork) {
         listed << form->ListBox1->item(i)->text();
         listBytes += EncodeCp936(listed.last()).size() + 1;
     }
-    EXPECT_LE(listBytes, SectionListCapacity);
+    EXPECT_LT(listBytes, SectionListCapacity); // one byte stays for the zero that ends the list
 
     // Loading the first names: each either loads whole or is refused as damaged.
     for (int i = 0; i < std::min<int>(8, form->ListBox1->count()); ++i) {

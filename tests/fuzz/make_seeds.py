@@ -8,7 +8,6 @@ Run it again after changing a target's input layout; the output is the same on e
 """
 import os
 import random
-import shutil
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -57,7 +56,11 @@ def write(target, name, data):
 
 
 def main():
-    shutil.rmtree(os.path.join(HERE, "corpus"), ignore_errors=True)
+    # Inputs that fuzzing found ("found-*") are kept; every other seed is written anew.
+    for folder, _, files in os.walk(os.path.join(HERE, "corpus")):
+        for name in files:
+            if not name.startswith("found-"):
+                os.remove(os.path.join(folder, name))
     for name, data in INI_FILES.items():
         body = data.replace(b"\\", b"\\\\")
         # The file, its end mark, then bytes that drive a run of operations.
@@ -79,6 +82,14 @@ def main():
         write("fuzz_iniinteger", name, text.encode() + b"\x00" * 6)
     for text in ["\x80", "\x81", "\x81\x30", "\x81\x30\x81", "\xfe\xfe", "\x81\x7f", "\xa2\xe3", "\x84\x31\xa4\x37"]:
         write("fuzz_encoding", "bytes-" + text.encode("latin-1").hex(), text.encode("latin-1"))
+    # The in-memory INI target reads its input as the file target does; its own generator keeps the
+    # seeds above as they were.
+    global rng
+    rng = random.Random(11)
+    for name, data in INI_FILES.items():
+        body = data.replace(b"\\", b"\\\\")
+        for i in range(2):
+            write("fuzz_inibytes", f"{name}-{i}", body + b"\\x" + tail(200))
 
 
 if __name__ == "__main__":

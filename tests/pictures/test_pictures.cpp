@@ -5,6 +5,7 @@
 #include "platform/embedded_pixels.h"
 #include "platform/pictures.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -131,6 +132,32 @@ TEST(Pictures, AnIconReadOnFirstUseDrawsAsOneReadAtOnce) {
                 }
     }
     EXPECT_TRUE(kalvo::LazyIcon(QStringLiteral(":/icons/none.png")).isNull());
+}
+
+// On a screen of a ratio above 1, 1.5 as much as 2, an icon read on first use holds the "@2x"
+// picture beside the plain one, and draws it pixel for pixel at twice the size; at 1 it reads only
+// the plain one. CTest runs this program at the ratios 1, 1.5 and 2.
+TEST(Pictures, AnIconReadOnFirstUseTakesTheDoubleResolutionPictureAboveRatioOne) {
+    const qreal ratio = qApp->devicePixelRatio();
+    SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+    for (const char* name : {"newgame", "save"}) {
+        const QString file = QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(name));
+        const QImage plain = kalvo::ReadPicture(file);
+        const QImage sharp = kalvo::ReadPicture(file.chopped(4) + QStringLiteral("@2x.png"));
+        ASSERT_FALSE(plain.isNull() || sharp.isNull()) << name;
+        const QIcon lazy = kalvo::LazyIcon(file);
+        const QSize size = plain.size();
+        const QImage drawn = lazy.pixmap(size, 2.0).toImage();
+        if (ratio > 1.0) {
+            EXPECT_EQ(lazy.availableSizes().size(), 2) << name;
+            ASSERT_EQ(drawn.size(), size * 2) << name << ": not the double-resolution picture";
+            EXPECT_TRUE(drawn == sharp.convertToFormat(drawn.format())) << name;
+        } else {
+            // Only the plain picture, which an icon never draws larger than it is.
+            EXPECT_EQ(lazy.availableSizes(), QList<QSize>{size}) << name;
+            EXPECT_EQ(drawn.size(), size) << name;
+        }
+    }
 }
 
 } // namespace

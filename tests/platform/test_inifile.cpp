@@ -154,6 +154,24 @@ IniCase SectionListLimitCase() {
         "SectionListStopsAt16384Bytes", File(file), {List(listed), Read(U("存档1899"), "k", "1")}, AnyFile()};
 }
 
+// The listing's 16384 bytes hold each name with its zero and one more zero that ends the list. 2047
+// names of seven bytes take 16376 bytes with their zeros; a last name of six bytes brings the names
+// to 16383 and the list's own zero to 16384, so it is listed; one of seven bytes brings them to
+// 16384 and leaves no room for that zero, so it is not.
+IniCase SectionListBoundaryCase(const char* name, const QByteArray& last, bool listed) {
+    QByteArray file;
+    QStringList names;
+    for (int i = 0; i < 2047; ++i) {
+        const QByteArray section = "s" + QByteArray::number(i).rightJustified(6, '0');
+        file += "[" + section + "]\r\n";
+        names << QString::fromLatin1(section);
+    }
+    file += "[" + last + "]\r\nk=1\r\n";
+    if (listed)
+        names << DecodeCp936(last);
+    return {name, File(file), {List(names)}, AnyFile()};
+}
+
 IniCase LongValueCase() {
     const QByteArray digits = Repeated("0123456789", 300);
     const QByteArray chinese = Repeated("\xB4\xE6", 3000); // 存
@@ -293,6 +311,11 @@ std::vector<IniCase> IniCases() {
     };
     cases.push_back(LongValueCase());
     cases.push_back(SectionListLimitCase());
+    cases.push_back(SectionListBoundaryCase("NamesOf16383BytesAllListed", "last12", true));
+    cases.push_back(SectionListBoundaryCase("NamesOf16384BytesLeaveNoRoomForTheEnd", "last123", false));
+    // A name counts its bytes as the file holds them, even where they are no code page 936 text: a
+    // byte that begins no character decodes to U+FFFD, which would take four bytes written again.
+    cases.push_back(SectionListBoundaryCase("NamesCountTheirBytesInTheFile", "abcde\xFF", true));
     return cases;
 }
 
@@ -420,6 +443,9 @@ TEST(IsStorableSectionName, MatchesWhatTheFileGivesBack) {
         {"a\r\nb", false},
         {QString(QChar(0xD800)), false},
         {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false},
+        // Alone in the listing a name takes its bytes, its zero and the zero that ends the list.
+        {QString(16382, QLatin1Char('x')), true},
+        {QString(16383, QLatin1Char('x')), false},
         {QString(16384, QLatin1Char('x')), false},
     };
     QTemporaryDir dir;

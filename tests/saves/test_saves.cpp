@@ -145,13 +145,24 @@ TEST(SaveNames, RefusesNamesThatCouldNotComeBack) {
     }
 }
 
-TEST(SaveNames, ListingRoomCountsCodePageBytesAndTheZero) {
-    // 16384 bytes: 2047 names of 7 bytes plus their zeros leave 8 bytes.
+TEST(SaveNames, ListingRoomCountsCodePageBytesTheZerosAndTheEndOfTheList) {
+    // 16384 bytes: 2047 names of 7 bytes take 16376 with their zeros, and the zero that ends the list
+    // takes one more. A new name fits while all names with their zeros come to at most 16383 bytes.
     const QStringList sections(2047, QStringLiteral("1234567"));
-    EXPECT_TRUE(FitsInSectionList(sections, QStringLiteral("abcdefg")));
-    EXPECT_FALSE(FitsInSectionList(sections, QStringLiteral("abcdefgh")));
-    EXPECT_TRUE(FitsInSectionList(sections, QStringLiteral("一二三")));    // 6 bytes
-    EXPECT_FALSE(FitsInSectionList(sections, QStringLiteral("一二三四"))); // 8 bytes
+    struct Case {
+        QString name;
+        bool fits;
+    };
+    const Case cases[] = {
+        {QStringLiteral("abcdef"), true},    // names 16383 bytes, the list 16384
+        {QStringLiteral("abcdefg"), false},  // names 16384 bytes: no room for the end of the list
+        {QStringLiteral("一二三"), true},    // 6 bytes: code page bytes count
+        {QStringLiteral("一二三四"), false}, // 8 bytes, though only 4 characters
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitsInSectionList(sections, c.name), c.fits) << c.name.toStdString();
+    EXPECT_TRUE(FitsInSectionList({}, QString(16382, QLatin1Char('x'))));
+    EXPECT_FALSE(FitsInSectionList({}, QString(16383, QLatin1Char('x'))));
 }
 
 class SavesFile : public ::testing::Test {
@@ -197,8 +208,8 @@ TEST_F(SavesFile, RefusedSavesWriteNothing) {
 }
 
 TEST_F(SavesFile, ANewSaveMustStillFitIntoTheListing) {
-    // Sections whose names take all but 8 bytes of the listing room: "s0000".."s2727" (6 bytes each
-    // with the zero) and "jbcolor" (8).
+    // Sections whose names take 16376 bytes of the listing with their zeros: "s0000".."s2727" (6 bytes
+    // each with the zero) and "jbcolor" (8). The zero that ends the list needs one more byte.
     QByteArray data;
     for (int i = 0; i < 2728; ++i)
         data += "[s" + QByteArray::number(i).rightJustified(4, '0') + "]\r\n";
@@ -206,13 +217,15 @@ TEST_F(SavesFile, ANewSaveMustStillFitIntoTheListing) {
     setBytes(data);
     IniFile file(path());
     ASSERT_EQ(file.ReadSections().size(), 2729);
+    // Seven bytes bring the names to 16384 with their zeros, leaving no room for the end of the list.
+    EXPECT_EQ(SaveGame(file, QStringLiteral("abcdefg"), Game), SaveOutcome::ListFull);
     EXPECT_EQ(SaveGame(file, QStringLiteral("abcdefgh"), Game), SaveOutcome::ListFull);
     EXPECT_EQ(bytes(), data);
-    // An existing save is still replaced, and a name that fits is still saved and listed.
+    // An existing save is still replaced, and a name that brings them to 16383 is saved and listed.
     EXPECT_EQ(SaveGame(file, QStringLiteral("S0001"), Game), SaveOutcome::Saved);
-    EXPECT_EQ(SaveGame(file, QStringLiteral("abcdefg"), Game), SaveOutcome::Saved);
-    EXPECT_EQ(ListSaves(file).last(), QStringLiteral("abcdefg"));
-    EXPECT_TRUE(LoadGame(file, QStringLiteral("abcdefg")));
+    EXPECT_EQ(SaveGame(file, QStringLiteral("abcdef"), Game), SaveOutcome::Saved);
+    EXPECT_EQ(ListSaves(file).last(), QStringLiteral("abcdef"));
+    EXPECT_TRUE(LoadGame(file, QStringLiteral("abcdef")));
 }
 
 // Two programs that save into the same file at once both keep every save.

@@ -469,6 +469,50 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Another spelling of the settings section, left by a hand edit, is listed but never erased: the
 // erase would take the colour settings with it.
+// Each panel opened by its own command, before anything else has touched its controls, shows them:
+// the save panel its name box, the load panel its list of names. The controls are looked up among
+// the panel's children, since asking the form for them would make them. Either panel is opened first
+// and second, so that each is shown once before its controls exist and once after.
+class PanelsOpenedByTheirCommands : public SavesPanels, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PanelsOpenedByTheirCommands, ShowTheNameBoxAndTheList) {
+    WriteBytes(saves(), fixture());
+    putBoard(FirstBoard);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_FALSE(form->Edit1.Made());
+    ASSERT_FALSE(form->ListBox1.Made());
+
+    auto openSave = [&] {
+        form->PopupMenu1Popup();
+        form->N1->trigger();
+        const auto* nameBox = form->Panel1->findChild<QLineEdit*>();
+        ASSERT_NE(nameBox, nullptr);
+        EXPECT_TRUE(nameBox->isVisible());
+        EXPECT_EQ(nameBox->geometry(), QRect(16, 50, 105, 19));
+    };
+    auto openLoad = [&] {
+        form->N3->trigger();
+        const auto* list = form->Panel2->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(list->geometry(), QRect(16, 48, 113, 209));
+        ASSERT_EQ(list->count(), FixtureNames.size());
+        EXPECT_EQ(list->item(0)->text(), FixtureNames[0]);
+    };
+    if (GetParam()) {
+        openSave();
+        openLoad();
+    } else {
+        openLoad();
+        openSave();
+    }
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, PanelsOpenedByTheirCommands, ::testing::Bool(),
+                         [](const auto& c) { return c.param ? "SaveFirst" : "LoadFirst"; });
+
 TEST_F(SavesPanels, TheSettingsSectionIsNeverDeletedUnderAnotherSpelling) {
     const QByteArray content = QByteArrayLiteral("[jbcolor]\r\nfangxian=1\r\n[JBColor]\r\nfangxian=0\r\n");
     WriteBytes(saves(), content);
