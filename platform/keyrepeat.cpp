@@ -59,15 +59,28 @@ class HeldKeys : public QObject {
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyRelease) {
-            const auto* release = static_cast<QKeyEvent*>(event);
-            if (!release->isAutoRepeat())
-                down_.remove(release->key());
-        } else if (event->type() == QEvent::ApplicationDeactivate ||
-                   (event->type() == QEvent::ApplicationStateChange &&
-                    static_cast<QApplicationStateChangeEvent*>(event)->applicationState() !=
-                        Qt::ApplicationActive)) {
-            down_.clear(); // the releases now go to another program
+        switch (event->type()) {
+        case QEvent::KeyRelease:
+            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+                down_.remove(static_cast<QKeyEvent*>(event)->key());
+            break;
+        // A release can go where this never sees it: to a window that a box has just blocked (Qt
+        // drops its keys), or nowhere while the keyboard moves between windows or to another
+        // program. So whenever the keyboard may have moved, the next press of any key counts.
+        case QEvent::WindowBlocked:
+        case QEvent::WindowUnblocked:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::ApplicationDeactivate:
+            down_.clear();
+            break;
+        case QEvent::ApplicationStateChange:
+            if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() !=
+                Qt::ApplicationActive)
+                down_.clear();
+            break;
+        default:
+            break;
         }
         return false;
     }

@@ -18,7 +18,8 @@ bool UseDetectableKeyRepeat();
 // commands that a held key must run once. The repeats of a held key come marked as such where Qt
 // makes them (Wayland), but as plain presses from an X server asked for detectable repeat: such a
 // press is told apart by the key not having been released since its last press. A key counts as
-// released at its real release, or when the program loses the keyboard to another one.
+// released at its real release, and every key does when the keyboard may have moved to another
+// window or program (a box opening or closing, say), where its release may never be seen.
 bool FirstPressOf(int key);
 // The same for a press event, which may also carry Qt's own repeat mark.
 bool FirstPressOf(const QKeyEvent& press);

@@ -562,6 +562,15 @@ TEST_F(MainWindow, AHeldCommandKeyPressesItsButtonOnce) {
             QTest::simulateEvent(control, true, k.key, k.modifiers, QString(), false);
             QTest::simulateEvent(control, false, k.key, k.modifiers, QString(), false);
             EXPECT_EQ(clicks.count(), 2) << "after the release and a new press";
+
+            // A box blocking the window takes the release where Qt drops it: the next press counts.
+            QTest::simulateEvent(control, true, k.key, k.modifiers, QString(), false);
+            QEvent blocked(QEvent::WindowBlocked), unblocked(QEvent::WindowUnblocked);
+            QApplication::sendEvent(&form, &blocked);
+            QApplication::sendEvent(&form, &unblocked);
+            QTest::simulateEvent(control, true, k.key, k.modifiers, QString(), false);
+            QTest::simulateEvent(control, false, k.key, k.modifiers, QString(), false);
+            EXPECT_EQ(clicks.count(), 4) << "after a release that a box took";
         }
     }
     takeMessages();

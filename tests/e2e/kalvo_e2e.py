@@ -500,6 +500,50 @@ def play_hidpi(desk, exe, files, resources):
         check(best_sharp < 1.0 and best_sharp * 4 < best_plain, "cell %d is drawn from its @2x picture" % index)
     game.close_through_window_manager()
 
+def copy_game(exe, work):
+    """A copy of the game in its own folder under work, where its INI files will live."""
+    files = os.path.join(work, "game")
+    os.makedirs(files)
+    return shutil.copy2(exe, os.path.join(files, "kalvo")), files
+
+
+def run_play(shots, make_desk, body, prefix="kalvo-e2e-"):
+    """Runs body(desk, work) on a desktop that make_desk(work) starts, in a private work folder with
+    its own runtime and data folders, the screenshots in shots; a failure is logged with a
+    screenshot, and the whole run stays well inside two minutes (a hang ends here rather than at
+    ctest's limit). Returns the exit status."""
+    def out_of_time(*_):
+        raise Failure("the run took over 110 s")
+
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.alarm(110)
+    shutil.rmtree(shots, ignore_errors=True)
+    os.makedirs(shots)
+    work = tempfile.mkdtemp(prefix=prefix)
+    runtime = os.path.join(work, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    os.environ.update(XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=os.path.join(work, "data"), LANG="C.UTF-8")
+    desk = None
+    try:
+        desk = make_desk(work)
+        body(desk, work)
+        log("1 passed, 0 failed")
+        return 0
+    except (Failure, subprocess.TimeoutExpired, OSError) as e:
+        log("FAILED: %s" % e)
+        if desk:
+            try:
+                desk.shot("failure")
+            except Exception:
+                pass
+        log("0 passed, 1 failed")
+        return 1
+    finally:
+        signal.alarm(0)
+        if desk:
+            desk.close()
+        shutil.rmtree(work, ignore_errors=True)
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -517,50 +561,19 @@ def main():
     if not os.path.exists(args.exe):
         log("SKIP: no game at " + args.exe)
         return SKIP
-    # The whole play stays well inside two minutes; a hang ends it here rather than at ctest's limit.
-    def out_of_time(*_):
-        raise Failure("the play took over 110 s")
 
-    signal.signal(signal.SIGALRM, out_of_time)
-    signal.alarm(110)
-
-    shutil.rmtree(args.shots, ignore_errors=True)
-    os.makedirs(args.shots)
-    work = tempfile.mkdtemp(prefix="kalvo-e2e-")
-    runtime = os.path.join(work, "runtime")
-    os.makedirs(runtime, mode=0o700)
-    os.environ["XDG_RUNTIME_DIR"] = runtime
-    os.environ["XDG_DATA_HOME"] = os.path.join(work, "data")
-    os.environ["LANG"] = "C.UTF-8"
-    desk = None
-    try:
-        desk = Desktop("2048x1536" if args.hidpi else "1024x768", work, args.shots)
+    def body(desk, work):
         if args.installed:
             exe, files = args.exe, os.path.join(work, "data", "kalvo")
         else:
-            files = os.path.join(work, "game")
-            os.makedirs(files)
-            exe = shutil.copy2(args.exe, os.path.join(files, "kalvo"))
+            exe, files = copy_game(args.exe, work)
         if args.hidpi:
             play_hidpi(desk, exe, files, args.resources)
         else:
             play(desk, exe, files, os.path.join(args.resources, "zuvo.ini"))
-        log("1 passed, 0 failed")
-        return 0
-    except (Failure, subprocess.TimeoutExpired, OSError) as e:
-        log("FAILED: %s" % e)
-        if desk:
-            try:
-                desk.shot("failure")
-            except Exception:
-                pass
-        log("0 passed, 1 failed")
-        return 1
-    finally:
-        signal.alarm(0)
-        if desk:
-            desk.close()
-        shutil.rmtree(work, ignore_errors=True)
+
+    size = "2048x1536" if args.hidpi else "1024x768"
+    return run_play(args.shots, lambda work: Desktop(size, work, args.shots), body)
 
 
 if __name__ == "__main__":

@@ -18,10 +18,7 @@ import argparse
 import glob
 import os
 import shutil
-import signal
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -289,42 +286,11 @@ def main():
         log("SKIP: no game at " + args.exe)
         return e2e.SKIP
 
-    def out_of_time(*_):
-        raise Failure("the play took over 110 s")
+    def body(desk, work):
+        exe, files = e2e.copy_game(args.exe, work)
+        play(desk, exe, files)
 
-    signal.signal(signal.SIGALRM, out_of_time)
-    signal.alarm(110)
-    shutil.rmtree(args.shots, ignore_errors=True)
-    os.makedirs(args.shots)
-    work = tempfile.mkdtemp(prefix="kalvo-wayland-")
-    runtime = os.path.join(work, "runtime")
-    os.makedirs(runtime, mode=0o700)
-    os.environ["XDG_RUNTIME_DIR"] = runtime
-    os.environ["XDG_DATA_HOME"] = os.path.join(work, "data")
-    os.environ["LANG"] = "C.UTF-8"
-    desk = None
-    try:
-        desk = Weston(work, args.shots)
-        files = os.path.join(work, "game")
-        os.makedirs(files)
-        play(desk, shutil.copy2(args.exe, os.path.join(files, "kalvo")), files)
-        log("1 passed, 0 failed")
-        return 0
-    except (Failure, subprocess.TimeoutExpired, OSError) as e:
-        log("FAILED: %s" % e)
-        if desk:
-            try:
-                desk.shot("failure")
-            except Exception:
-                pass
-        log("0 passed, 1 failed")
-        return 1
-    finally:
-        signal.alarm(0)
-        if desk:
-            desk.close()
-        shutil.rmtree(work, ignore_errors=True)
-
+    return e2e.run_play(args.shots, lambda work: Weston(work, args.shots), body, prefix="kalvo-wayland-")
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -23,15 +23,13 @@ import argparse
 import multiprocessing
 import os
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kalvo_e2e import (CREAM, GRID_LEFT, GRID_TOP, NEW_GAME, PITCH, SKIP, ZUVO, Desktop, Failure, Game,  # noqa: E402
-                       check, differs, log, parse_ppm, wait_for)
+                       check, copy_game, differs, log, parse_ppm, run_play, wait_for)
 
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "import")
 HOLD = 2.5  # seconds a key is held: over a second and a half of repeats after the 660 ms delay
@@ -215,41 +213,11 @@ def main():
         log("SKIP: missing " + ", ".join(missing) + " (./dev.sh installs them)")
         return SKIP
 
-    def out_of_time(*_):
-        raise Failure("the run took over 110 s")
-
-    signal.signal(signal.SIGALRM, out_of_time)
-    signal.alarm(110)
-    shutil.rmtree(args.shots, ignore_errors=True)
-    os.makedirs(args.shots)
-    work = tempfile.mkdtemp(prefix="kalvo-e2e-")
-    runtime = os.path.join(work, "runtime")
-    os.makedirs(runtime, mode=0o700)
-    os.environ.update(XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=os.path.join(work, "data"), LANG="C.UTF-8")
-    desk = None
-    try:
-        desk = Desktop("1024x768", work, args.shots)
-        files = os.path.join(work, "game")
-        os.makedirs(files)
-        exe = shutil.copy2(args.exe, os.path.join(files, "kalvo"))
+    def body(desk, work):
+        exe, files = copy_game(args.exe, work)
         (held_key if args.held_key else early_close)(desk, exe, files)
-        log("1 passed, 0 failed")
-        return 0
-    except (Failure, subprocess.TimeoutExpired, OSError) as e:
-        log("FAILED: %s" % e)
-        if desk:
-            try:
-                desk.shot("failure")
-            except Exception:
-                pass
-        log("0 passed, 1 failed")
-        return 1
-    finally:
-        signal.alarm(0)
-        if desk:
-            desk.close()
-        shutil.rmtree(work, ignore_errors=True)
 
+    return run_play(args.shots, lambda work: Desktop("1024x768", work, args.shots), body)
 
 if __name__ == "__main__":
     sys.exit(main())
