@@ -29,7 +29,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kalvo_e2e import (CREAM, GRID_LEFT, GRID_TOP, NEW_GAME, PITCH, SKIP, ZUVO, Desktop, Failure, Game,  # noqa: E402
-                       check, copy_game, differs, log, parse_ppm, run_play, wait_for)
+                       check, copy_game, differs, log, parse_ppm, run_play, sanitizer_env, wait_for)
 
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "import")
 HOLD = 2.5  # seconds a key is held: over a second and a half of repeats after the 660 ms delay
@@ -176,7 +176,7 @@ def early_close(desk, exe, files):
     load = Load()
     try:
         for delay, by_title in ((0.0, False), (0.5, False), (0.0, True), (0.5, True), (0.0, False), (0.5, True)):
-            env = dict(desk.env, QT_QPA_PLATFORM="xcb")
+            env = dict(desk.env, QT_QPA_PLATFORM="xcb", **sanitizer_env(desk.work))
             proc = desk._spawn([exe], env=env, cwd=files)
             window = wait_for(lambda: desk.visible(), "the window titled Kalvo", timeout=60, interval=0.01)[0]
             appeared = time.monotonic()
