@@ -37,36 +37,14 @@ struct Run {
         return listed;
     }
 
-    // Mostly a name that is in the text, respelt, so that writes and erases hit real sections.
-    QString pickSection() {
-        const QStringList& names = this->names();
-        const auto how = data.ConsumeIntegralInRange<int>(0, 3);
-        if (how == 0 || names.isEmpty())
-            return PickText(data, 8);
-        QString name = names[data.ConsumeIntegralInRange<qsizetype>(0, names.size() - 1)];
-        if (how == 2)
-            name = name.toUpper();
-        if (how == 3)
-            name = QStringLiteral(" ") + name + QStringLiteral("\t");
-        return name;
-    }
-    QString pickKey() {
-        if (data.ConsumeBool())
-            return QStringLiteral("shuju");
-        return PickText(data, 6);
-    }
-    QString pickValue() {
-        if (data.ConsumeIntegralInRange<int>(0, 15) == 0)
-            return QString(data.ConsumeIntegralInRange<int>(2000, 2100), QChar(u'v')) + PickText(data, 3);
-        return PickText(data, 24);
-    }
+    QString pickSection() { return PickIniSection(data, this->names()); }
 
     void set() {
         const QString section = pickSection();
         QList<std::pair<QString, QString>> pairs;
         const int count = data.ConsumeIntegralInRange<int>(1, 3);
         for (int i = 0; i < count; ++i)
-            pairs.emplace_back(pickKey(), pickValue());
+            pairs.emplace_back(PickIniKey(data), PickIniValue(data));
         bool refused = false;
         for (const auto& [k, v] : pairs)
             refused = refused || refusedWrite(section, k, v);
@@ -114,7 +92,7 @@ struct Run {
 
     void read() {
         const QString section = pickSection();
-        const QString key = pickKey();
+        const QString key = PickIniKey(data);
         const std::optional<QString> got = IniFindValue(bytes, section, key);
         const std::optional<QString> expected = modelRead(bytes, section, key);
         FUZZ_CHECK(got == expected, QStringLiteral("[%1] %2 read \"%3\", expected \"%4\"\ntext:\n%5")

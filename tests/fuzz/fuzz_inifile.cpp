@@ -26,36 +26,14 @@ struct Run {
 
     QByteArray bytes() const { return FileBytes(path); }
 
-    // Mostly a name that is in the file, respelt, so that writes and erases hit real sections.
-    QString pickSection() {
-        const QStringList names = modelList(bytes());
-        const auto how = data.ConsumeIntegralInRange<int>(0, 3);
-        if (how == 0 || names.isEmpty())
-            return PickText(data, 8);
-        QString name = names[data.ConsumeIntegralInRange<qsizetype>(0, names.size() - 1)];
-        if (how == 2)
-            name = name.toUpper();
-        if (how == 3)
-            name = QStringLiteral(" ") + name + QStringLiteral("\t");
-        return name;
-    }
-    QString pickKey() {
-        if (data.ConsumeBool())
-            return QStringLiteral("shuju");
-        return PickText(data, 6);
-    }
-    QString pickValue() {
-        if (data.ConsumeIntegralInRange<int>(0, 15) == 0)
-            return QString(data.ConsumeIntegralInRange<int>(2000, 2100), QChar(u'v')) + PickText(data, 3);
-        return PickText(data, 24);
-    }
+    QString pickSection() { return PickIniSection(data, modelList(bytes())); }
 
     void write() {
         const QString section = pickSection();
         std::vector<std::pair<QString, QString>> pairs;
         const int count = data.ConsumeIntegralInRange<int>(1, 3);
         for (int i = 0; i < count; ++i)
-            pairs.emplace_back(pickKey(), pickValue());
+            pairs.emplace_back(PickIniKey(data), PickIniValue(data));
         const QByteArray before = bytes();
         bool refusable = false;
         for (const auto& [k, v] : pairs)
@@ -101,7 +79,7 @@ struct Run {
 
     void read() {
         const QString section = pickSection();
-        const QString key = pickKey();
+        const QString key = PickIniKey(data);
         const QByteArray now = bytes();
         const QString got = ini.ReadString(section, key, QStringLiteral("<none>"));
         const QString expected = modelRead(now, section, key).value_or(QStringLiteral("<none>"));

@@ -95,4 +95,28 @@ QString PickText(FuzzedDataProvider& data, int maxLength) {
     return text;
 }
 
+QString PickIniSection(FuzzedDataProvider& data, const QStringList& names) {
+    const auto how = data.ConsumeIntegralInRange<int>(0, 3);
+    if (how == 0 || names.isEmpty())
+        return PickText(data, 8);
+    QString name = names[data.ConsumeIntegralInRange<qsizetype>(0, names.size() - 1)];
+    if (how == 2)
+        name = name.toUpper();
+    if (how == 3)
+        name = QStringLiteral(" ") + name + QStringLiteral("\t");
+    return name;
+}
+
+QString PickIniKey(FuzzedDataProvider& data) {
+    if (data.ConsumeBool())
+        return QStringLiteral("shuju");
+    return PickText(data, 6);
+}
+
+QString PickIniValue(FuzzedDataProvider& data) {
+    if (data.ConsumeIntegralInRange<int>(0, 15) == 0)
+        return QString(data.ConsumeIntegralInRange<int>(2000, 2100), QChar(u'v')) + PickText(data, 3);
+    return PickText(data, 24);
+}
+
 } // namespace kalvo::fuzz

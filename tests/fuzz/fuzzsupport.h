@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 
+#include <QStringList>
 #include <fuzzer/FuzzedDataProvider.h>
 
 namespace kalvo::fuzz {
@@ -32,5 +33,12 @@ QString Escaped(const QByteArray& bytes);
 // A text of up to maxLength characters: mostly from a small alphabet of characters that the INI
 // syntax, the code pages and the parsers treat specially, sometimes any UTF-16 unit at all.
 QString PickText(FuzzedDataProvider& data, int maxLength);
+
+// INI operands. A section is mostly one of the names already in the file, respelt (other letter
+// case, blanks around it), so that writes and erases hit real sections; a key is often "shuju"; a
+// value now and then longer than a read returns.
+QString PickIniSection(FuzzedDataProvider& data, const QStringList& names);
+QString PickIniKey(FuzzedDataProvider& data);
+QString PickIniValue(FuzzedDataProvider& data);
 
 } // namespace kalvo::fuzz
