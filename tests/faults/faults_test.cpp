@@ -102,6 +102,11 @@ pid_t StartWriter(const QString& path, int firstGeneration, int slotCount, int r
     if (pid != 0)
         return pid;
     IniFile file(path);
+    // Says it is running before its first save, so that the parent's clock for the kill starts when
+    // the writer does, however long the fork and the scheduler took.
+    const int ready = -1;
+    if (::write(reportFd, &ready, sizeof ready) != sizeof ready)
+        ::_exit(4);
     try {
         for (int g = firstGeneration;; ++g) {
             if (SaveGame(file, NameOf(g % slotCount), SaveOfGeneration(g)) != SaveOutcome::Saved)
@@ -125,8 +130,10 @@ TEST(KilledWriter, KeepsEveryFinishedSaveAndAParsableFile) {
 
     constexpr int kKills = 300;
     constexpr int kSlots = 12; // saves are overwritten as often as they are created
-    // The kills are spread over the time of a few saves as this build makes them (a sanitizer build
-    // or a busy disk is many times slower), so they land before, during and after writes.
+    // The kills are spread over the time of a few saves, so they land before, during and after writes.
+    // A save's time is first measured here, then the window follows what the writers achieve: a
+    // sanitizer build, a busy disk or a loaded machine makes a save many times slower, and a window
+    // that no save fits would test only kills before the first write.
     QTemporaryDir probeDir;
     ASSERT_TRUE(probeDir.isValid());
     IniFile probe(probeDir.filePath(QStringLiteral("inzuvo.ini")));
@@ -137,7 +144,9 @@ TEST(KilledWriter, KeepsEveryFinishedSaveAndAParsableFile) {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - probeStart) /
         3;
     std::mt19937 random(20240601);
-    std::uniform_int_distribution<int> delayMicroseconds(0, std::max(12000, int(4 * oneSave.count())));
+    int windowMicroseconds = std::max(12000, int(4 * oneSave.count()));
+    constexpr int kShortestWindow = 2000;
+    constexpr int kLongestWindow = 2000000;
     std::map<QString, int> finished; // the last finished generation of each name
     int nextGeneration = 0;
     int killedMidway = 0;
@@ -151,18 +160,25 @@ TEST(KilledWriter, KeepsEveryFinishedSaveAndAParsableFile) {
         const pid_t child = StartWriter(path, nextGeneration, kSlots, fds[1]);
         ASSERT_GT(child, 0);
         ::close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        int generation = 0;
+        ASSERT_EQ(::read(fds[0], &generation, sizeof generation), ssize_t(sizeof generation));
+        ASSERT_EQ(generation, -1);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, windowMicroseconds)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
-        int generation = 0;
         int reported = 0;
         while (::read(fds[0], &generation, sizeof generation) == sizeof generation) {
             finished[NameOf(generation % kSlots)] = generation;
             ++reported;
         }
         ::close(fds[0]);
+        if (reported == 0)
+            windowMicroseconds = std::min(kLongestWindow, windowMicroseconds * 3 / 2);
+        else if (reported > 6)
+            windowMicroseconds = std::max(kShortestWindow, windowMicroseconds * 3 / 4);
         // The save under way when the kill came may have landed too: the next run starts above it.
         nextGeneration += reported + 1;
 
@@ -203,6 +219,7 @@ TEST(KilledWriter, KeepsEveryFinishedSaveAndAParsableFile) {
     EXPECT_GT(nextGeneration, kKills);
     RecordProperty("saves_landed_but_unreported", killedMidway);
     RecordProperty("stray_temporary_copies", strayCopies);
+    RecordProperty("final_kill_window_us", windowMicroseconds);
 }
 
 // Lowers the largest file this process may write, as a full disk would stop a write, and makes the
