@@ -26,7 +26,6 @@ struct Run {
     QByteArray bytes;
     QByteArray listedFrom; // the text that `listed` was modelled from
     QStringList listed;
-    bool grown = false;
 
     // The model's listing of the text now, modelled again only when the text changed.
     const QStringList& names() {
@@ -121,10 +120,6 @@ struct Run {
     // Headers of one name, as a saves file of thousands of games has them, just enough of them to
     // bring the listing to its limit. Long names reach it with few lines, short ones with thousands.
     void grow() {
-        // Once a run: a listing at its limit is thousands of lines, which every model call reads.
-        if (grown)
-            return;
-        grown = true;
         QByteArray name =
             EncodeCp936(PickText(data, 4)) +
             QByteArray(data.ConsumeIntegralInRange<int>(0, 3000), data.ConsumeBool() ? 'x' : ' ');
@@ -145,7 +140,7 @@ struct Run {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
     const std::string file = data.ConsumeRandomLengthString(4096);
-    Run run{data, QByteArray(file.data(), static_cast<qsizetype>(file.size())), {}, {}, false};
+    Run run{data, QByteArray(file.data(), static_cast<qsizetype>(file.size())), {}, {}};
     for (int op = 0; op < 24 && data.remaining_bytes() > 0; ++op) {
         switch (data.ConsumeIntegralInRange<int>(0, 15)) {
         case 0:
@@ -174,7 +169,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             run.replace();
             break;
         default:
-            run.grow();
+            // Only a run's first operation grows the text: a text at the listing's limit is
+            // thousands of lines that every later operation reads, and one run in sixteen
+            // starting so covers the limit without making every other run pay for it.
+            if (op == 0)
+                run.grow();
+            else
+                run.list();
             break;
         }
     }
