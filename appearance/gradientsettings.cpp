@@ -13,9 +13,9 @@ const QString StartKey = QStringLiteral("qishi");
 const QString EndKey = QStringLiteral("zhongzhi");
 const QString DirectionKey = QStringLiteral("fangxian");
 
-TColor readColor(const IniFile& file, const QString& key, TColor defaultColor) {
-    // A text with no colour value counts as missing rather than stopping start-up.
-    return StringToColor(file.ReadString(Section, key, QString())).value_or(defaultColor);
+// A text with no colour value counts as missing rather than stopping start-up.
+TColor readColor(const QString& text, TColor defaultColor) {
+    return StringToColor(text).value_or(defaultColor);
 }
 
 } // namespace
@@ -23,15 +23,19 @@ TColor readColor(const IniFile& file, const QString& key, TColor defaultColor) {
 void ReadGradientSettings() {
     if (!SaveFile)
         return;
-    GradientStartColor = readColor(*SaveFile, StartKey, DefaultGradientStartColor);
-    GradientEndColor = readColor(*SaveFile, EndKey, DefaultGradientEndColor);
-    GradientDirection = SaveFile->ReadInteger(Section, DirectionKey, DefaultGradientDirection);
+    // One reading of the file, so settings saved meanwhile by another copy of the game come in whole.
+    const QStringList texts = SaveFile->ReadStrings(Section, {StartKey, EndKey, DirectionKey}, QString());
+    GradientStartColor = readColor(texts[0], DefaultGradientStartColor);
+    GradientEndColor = readColor(texts[1], DefaultGradientEndColor);
+    int direction = 0;
+    GradientDirection = ParseIniInteger(texts[2], direction) ? direction : DefaultGradientDirection;
 }
 
 void WriteGradientSettings(IniFile& file, TColor startColor, TColor endColor, int direction) {
-    file.WriteString(Section, StartKey, ColorToString(startColor));
-    file.WriteString(Section, EndKey, ColorToString(endColor));
-    file.WriteInteger(Section, DirectionKey, direction);
+    // One replacement of the file: a reader sees the new settings whole or the old ones.
+    file.WriteStrings(Section, {{StartKey, ColorToString(startColor)},
+                                {EndKey, ColorToString(endColor)},
+                                {DirectionKey, QString::number(direction)}});
 }
 
 void WriteDefaultGradientSettings(IniFile& file) {

@@ -112,6 +112,16 @@ int IniFile::ReadInteger(const QString& section, const QString& key, int default
     return ParseIniInteger(ReadString(section, key, QString()), value) ? value : defaultValue;
 }
 
+QStringList IniFile::ReadStrings(const QString& section, const QStringList& keys,
+                                 const QString& defaultValue) const {
+    const QByteArray data = ReadFileBytes(fileName_);
+    QStringList values;
+    values.reserve(keys.size());
+    for (const QString& key : keys)
+        values << IniFindValue(data, section, key).value_or(defaultValue);
+    return values;
+}
+
 QStringList IniFile::ReadSections() const {
     return IniListSections(ReadFileBytes(fileName_));
 }

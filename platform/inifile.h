@@ -23,6 +23,10 @@ class IniFile {
     // the file, the section or the key is missing; a value is read up to 2047 characters.
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    // The values of several keys of one section, in the keys' order, from one reading of the file:
+    // values that another program writes together are never read half old, half new.
+    QStringList ReadStrings(const QString& section, const QStringList& keys,
+                            const QString& defaultValue) const;
     // Section names in file order, as their headers spell them, as many as fit into the
     // listing of 16384 bytes (each name with its zero, and a zero that ends the list).
     QStringList ReadSections() const;

@@ -68,8 +68,9 @@ QString SaveRefusalMessage(SaveOutcome outcome) {
 }
 
 SaveTexts ReadSave(const IniFile& file, const QString& name) {
-    return {file.ReadString(name, BoardKey(), QString()), file.ReadString(name, SolutionKey(), QString()),
-            file.ReadString(name, GivensKey(), QString())};
+    // One reading for all three: a save being replaced meanwhile is read whole, old or new.
+    const QStringList texts = file.ReadStrings(name, {BoardKey(), SolutionKey(), GivensKey()}, QString());
+    return {texts[0], texts[1], texts[2]};
 }
 
 std::optional<SavedBoard> LoadGame(const IniFile& file, const QString& name) {

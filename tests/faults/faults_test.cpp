@@ -1,5 +1,6 @@
 // Faults under the INI layer and the saves file, without a window: a writer killed at any moment
 // of a save, and a disk that fills up during a write.
+#include "app/gamestate.h"
 #include "appearance/gradientsettings.h"
 #include "engine/templatelibrary.h"
 #include "platform/encoding.h"
@@ -96,8 +97,10 @@ QByteArray KeptSections() {
     return ::testing::AssertionSuccess();
 }
 
-// Runs saves in a child process until it is killed, the child telling the pipe each finished save.
-pid_t StartWriter(const QString& path, int firstGeneration, int slotCount, int reportFd) {
+// Runs writes in a child process until it is killed, the child telling the pipe each finished write.
+// `write` makes the write of one generation and says whether it succeeded.
+using GenerationWrite = std::function<bool(IniFile&, int generation)>;
+pid_t StartWriter(const QString& path, int firstGeneration, int reportFd, const GenerationWrite& write) {
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
@@ -109,7 +112,7 @@ pid_t StartWriter(const QString& path, int firstGeneration, int slotCount, int r
         ::_exit(4);
     try {
         for (int g = firstGeneration;; ++g) {
-            if (SaveGame(file, NameOf(g % slotCount), SaveOfGeneration(g)) != SaveOutcome::Saved)
+            if (!write(file, g))
                 ::_exit(3);
             if (::write(reportFd, &g, sizeof g) != sizeof g)
                 ::_exit(4);
@@ -157,7 +160,9 @@ TEST(KilledWriter, KeepsEveryFinishedSaveAndAParsableFile) {
     for (int kill = 0; kill < kKills; ++kill) {
         int fds[2];
         ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-        const pid_t child = StartWriter(path, nextGeneration, kSlots, fds[1]);
+        const pid_t child = StartWriter(path, nextGeneration, fds[1], [](IniFile& file, int g) {
+            return SaveGame(file, NameOf(g % kSlots), SaveOfGeneration(g)) == SaveOutcome::Saved;
+        });
         ASSERT_GT(child, 0);
         ::close(fds[1]);
         int generation = 0;
@@ -222,6 +227,109 @@ TEST(KilledWriter, KeepsEveryFinishedSaveAndAParsableFile) {
     RecordProperty("final_kill_window_us", windowMicroseconds);
 }
 
+// Values written together by another copy of the game are read together: a reader that takes them
+// while they are being replaced again and again gets one generation whole, never old and new mixed.
+struct RewriteCase {
+    const char* name;
+    GenerationWrite write;
+    std::function<int(const QString& path)> readGeneration; // -1 for a mixed read
+};
+
+void PrintTo(const RewriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConcurrentRewrites : public ::testing::TestWithParam<RewriteCase> {};
+
+// Kills and reaps the writer however the test ends: a failed assertion must not leave it writing.
+class Writer {
+  public:
+    explicit Writer(pid_t pid) : pid_(pid) {}
+    ~Writer() { stop(); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    // The writer's wait status, or -1 when it was already stopped.
+    int stop() {
+        if (pid_ <= 0)
+            return -1;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        const pid_t reaped = ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return reaped > 0 ? status : -1;
+    }
+
+  private:
+    pid_t pid_;
+};
+
+TEST_P(ConcurrentRewrites, AreReadWholeOldOrNew) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("inzuvo.ini"));
+    test::WriteBytes(path, KeptSections());
+    {
+        IniFile file(path);
+        ASSERT_TRUE(GetParam().write(file, 0));
+    }
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    Writer writer(StartWriter(path, 1, fds[1], GetParam().write));
+    ::close(fds[1]);
+    int generation = 0;
+    ASSERT_EQ(::read(fds[0], &generation, sizeof generation), ssize_t(sizeof generation));
+    // The writer reports every write; the pipe is emptied as the reads go so that it never blocks.
+    ASSERT_EQ(::fcntl(fds[0], F_SETFL, O_NONBLOCK), 0);
+    int written = 0;
+    int changes = 0;
+    int last = 0;
+    for (int i = 0; i < 4000 && (changes < 200 || i < 400); ++i) {
+        const int found = GetParam().readGeneration(path);
+        ASSERT_GE(found, 0) << "read " << i << " mixed two writes";
+        changes += found != last ? 1 : 0;
+        last = found;
+        while (::read(fds[0], &generation, sizeof generation) == sizeof generation)
+            ++written;
+    }
+    const int status = writer.stop();
+    ::close(fds[0]);
+    ASSERT_TRUE(status != -1 && WIFSIGNALED(status))
+        << "the writer stopped by itself with " << WEXITSTATUS(status);
+    // The reads did meet writes: the values changed under them.
+    EXPECT_GT(changes, 10) << written << " writes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, ConcurrentRewrites,
+    ::testing::Values(RewriteCase{"Save",
+                                  [](IniFile& file, int g) {
+                                      return SaveGame(file, NameOf(0), SaveOfGeneration(g)) ==
+                                             SaveOutcome::Saved;
+                                  },
+                                  [](const QString& path) {
+                                      const IniFile file(path);
+                                      const int g = GenerationOf(ReadSave(file, NameOf(0)));
+                                      // The load reads the save again on its own; it must be whole as well.
+                                      return LoadGame(file, NameOf(0)) ? g : -1;
+                                  }},
+                      // Each setting carries the generation: the two colours as their numbers, the direction
+                      // as its parity, so a read that mixes two writes shows at once.
+                      RewriteCase{"GradientSettings",
+                                  [](IniFile& file, int g) {
+                                      WriteGradientSettings(file, TColor(g), TColor(g + 1), g % 2);
+                                      return true;
+                                  },
+                                  [](const QString& path) {
+                                      SaveFile = std::make_unique<IniFile>(path);
+                                      ReadGradientSettings();
+                                      SaveFile.reset();
+                                      const int g = int(GradientStartColor);
+                                      return int(GradientEndColor) == g + 1 && GradientDirection == g % 2
+                                                 ? g
+                                                 : -1;
+                                  }}),
+    [](const ::testing::TestParamInfo<RewriteCase>& test) { return std::string(test.param.name); });
+
 // Lowers the largest file this process may write, as a full disk would stop a write, and makes the
 // write fail with EFBIG instead of the signal that would end the process.
 class FileSizeLimit {
@@ -275,7 +383,7 @@ TEST(DiskFull, EveryWriteFailsNamingTheFileAndKeepsTheOldFile) {
          true},
         {"EraseSection", [](IniFile& f) { f.EraseSection(QStringLiteral("局3")); }, true},
         {"SaveGame", [&game](IniFile& f) { SaveGame(f, QStringLiteral("第一局"), game); }, true},
-        {"GradientSettings", [](IniFile& f) { WriteGradientSettings(f, clRed, clBlue, 1); }, false},
+        {"GradientSettings", [](IniFile& f) { WriteGradientSettings(f, clRed, clBlue, 1); }, true},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
