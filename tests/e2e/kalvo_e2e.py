@@ -213,6 +213,9 @@ class Desktop:
     def pixels(self, window):
         return parse_ppm(self.run("import", "-window", str(window), "-depth", "8", "ppm:-", raw=True))
 
+    def report(self):
+        """What a failure log should show beyond the screenshot; a desktop with a log adds it."""
+
     def visible(self, pattern="^Kalvo$"):
         return self.xdo("search", "--onlyvisible", "--name", pattern, check=False).split()
 
@@ -534,6 +537,7 @@ def run_play(shots, make_desk, body, prefix="kalvo-e2e-"):
         if desk:
             try:
                 desk.shot("failure")
+                desk.report()
             except Exception:
                 pass
         log("0 passed, 1 failed")

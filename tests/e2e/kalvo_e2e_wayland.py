@@ -49,6 +49,7 @@ class Weston(e2e.Desktop):
         try:
             self._start_weston(work, shots)
         except Exception:
+            self.report()
             self.close()
             raise
 
@@ -64,10 +65,44 @@ class Weston(e2e.Desktop):
                     log_path=os.path.join(shots, "weston.log"), env=self.env)
         runtime = os.environ["XDG_RUNTIME_DIR"]
         wait_for(lambda: os.path.exists(os.path.join(runtime, self.socket)), "weston's socket")
-        wait_for(lambda: self.screen().at(10, 10) == BACKGROUND, "weston's desktop")
+        # weston draws its own pointer, at the output's corner until the first motion, so the
+        # desktop is judged by a grid over the whole output rather than by any single pixel.
+        grid = [(x, y) for y in range(4, SIZE[1], 32) for x in range(4, SIZE[0], 32)]
+
+        def desktop_shown():
+            pic = self.screen()
+            return sum(pic.at(x, y) == BACKGROUND for x, y in grid) >= 0.95 * len(grid)
+
+        wait_for(desktop_shown, "weston's desktop")
+        self._align_pointer()
+
+    def _align_pointer(self):
+        """weston's x11 backend moves its pointer by the difference between one X motion and the
+        last, counted from where it saw the X pointer enter its window. When it misses that enter
+        (a race at its start), its pointer is off from xdotool's by where Xvfb put the pointer, and
+        every click lands elsewhere. Its pointer stops at the output's edges, so a move to the far
+        corner and then to the near one brings both pointers to (0, 0), whatever the offset was."""
+        right, bottom = SIZE[0] - 1, SIZE[1] - 1
+        self.xdo("mousemove", right, bottom)
+        self.xdo("mousemove", 0, 0)
+        centre = (SIZE[0] // 2, SIZE[1] // 2)
+        self.xdo("mousemove", *centre)
+
+        def drawn_at_centre():
+            pic = self.screen()
+            return sum(p != BACKGROUND for p in pic.block(centre[0], centre[1], 12, 16)) > 20
+
+        wait_for(drawn_at_centre, "weston's pointer to follow the X pointer")
 
     def screen(self):
         return self.pixels("root")
+
+    def report(self):
+        try:
+            with open(os.path.join(self.shots, "weston.log"), errors="replace") as f:
+                log("the end of weston's log:\n" + "".join(f.readlines()[-12:]))
+        except OSError:
+            pass
 
 
 def changed(a, b, points, tolerance=6):
