@@ -65,8 +65,9 @@ class Weston(e2e.Desktop):
                     log_path=os.path.join(shots, "weston.log"), env=self.env)
         runtime = os.environ["XDG_RUNTIME_DIR"]
         wait_for(lambda: os.path.exists(os.path.join(runtime, self.socket)), "weston's socket")
-        # weston draws its own pointer, at the output's corner until the first motion, so the
-        # desktop is judged by a grid over the whole output rather than by any single pixel.
+        # weston draws its own pointer over the desktop, wherever it believes the pointer to be
+        # (see _align_pointer), so the desktop is judged by a grid over the whole output rather
+        # than by any single pixel.
         grid = [(x, y) for y in range(4, SIZE[1], 32) for x in range(4, SIZE[0], 32)]
 
         def desktop_shown():
