@@ -1,0 +1,73 @@
+// The next step explained: techniques tried simplest first, as a player would, over the candidates
+// of the solver. A step is a value (the cell, its digit, the technique, the houses and eliminations
+// behind it); the words a player reads are made from it elsewhere, so the engine holds no text.
+#pragma once
+
+#include "engine/solver.h"
+
+#include <vector>
+
+namespace kalvo::solver {
+
+// A row, a column or a box, each numbered 0 to 8 (boxes left to right, then top to bottom: box 0 is
+// columns 0-2 of rows 0-2, box 1 columns 3-5 of rows 0-2, … box 8 columns 6-8 of rows 6-8).
+struct House {
+    enum class Kind { Row, Column, Box };
+    Kind kind = Kind::Row;
+    int number = 0;
+    friend bool operator==(const House&, const House&) = default;
+};
+
+enum class Technique {
+    NakedSingle,      // 唯一余数: the cell has one candidate
+    HiddenSingle,     // 摒除: the digit has one place in a house
+    LockedCandidates, // 区块摒除: within one house the digit lies in one line or box only
+    NakedPair,
+    NakedTriple,
+    HiddenPair,
+    HiddenTriple,
+    XWing,
+};
+
+// One elimination that the step relies on: the pattern found, and the candidates it removes.
+struct Elimination {
+    Technique technique = Technique::LockedCandidates;
+    // The houses the pattern lies in: for locked candidates the house where the digit is confined
+    // first, then the house the removals are made in; for subsets the one house; for an X-Wing the
+    // two base lines first, then the two cover lines.
+    std::vector<House> houses;
+    std::vector<int> cells; // the pattern's cells, CellIndex order
+    DigitSet digits = 0;    // the pattern's digits
+    std::vector<int> removedFrom; // cells that lose candidates, CellIndex order
+    DigitSet removed = 0;         // the candidates they lose
+};
+
+struct Step {
+    int cell = 0;  // CellIndex of the cell that can be filled
+    int digit = 0; // 1 to 9
+    Technique placement = Technique::NakedSingle; // NakedSingle or HiddenSingle
+    House house;  // for a hidden single: the house where the digit has one place
+    // The eliminations, in the order made, without which the placement would not be found; empty
+    // when the placement follows from the board's digits alone.
+    std::vector<Elimination> eliminations;
+};
+
+// What the step finder found on a board.
+enum class StepOutcome {
+    Found,      // step holds the next step
+    Full,       // no empty cell
+    Mistake,    // the board has no solution
+    Several,    // the board has several solutions from here, and no technique finds a step
+    NeedsTrial, // one solution, but the techniques find no step: the next one needs trial
+};
+
+struct StepResult {
+    StepOutcome outcome = StepOutcome::Full;
+    Step step; // meaningful when outcome is Found
+};
+
+// Finds the simplest next step: a naked or hidden single on the board as it stands, else the
+// fewest and simplest eliminations that lead to one. The board is not changed.
+StepResult FindNextStep(const Digits& board);
+
+} // namespace kalvo::solver
