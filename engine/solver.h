@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kalvo::solver {
 
@@ -31,6 +32,11 @@ std::optional<Digits> Solve(const Digits& board);
 // The digits that no digit of the board in the cell's row, column or box excludes; the empty set for
 // a cell that holds a digit.
 DigitSet Candidates(const Digits& board, int cellIndex);
+
+// The cells where board holds a digit that givens does not, and that digit belongs to no solution of
+// givens (givens with that one digit added has none). For givens with one solution: the player's
+// digits that differ from it. CellIndex order; empty when givens themselves have no solution.
+std::vector<int> DigitsInNoSolution(const Digits& givens, const Digits& board);
 
 // True when no digit repeats within a row, column or box and every value is 0 to 9.
 bool KeepsTheRules(const Digits& board);
