@@ -89,6 +89,14 @@ void wire(Sender* sender, Signal signal, TForm1* form, void (TForm1::*handler)()
                      [form, handler] { RunHandler(form, [&] { (form->*handler)(); }); });
 }
 
+// The same for a command that changes the board: what it changes is one step of the undo history.
+template <class Sender, class Signal>
+void wireStep(Sender* sender, Signal signal, TForm1* form, void (TForm1::*handler)()) {
+    QObject::connect(sender, signal, form, [form, handler] {
+        RunHandler(form, [&] { form->RecordStep([&] { RunHandler(form, [&] { (form->*handler)(); }); }); });
+    });
+}
+
 // A checkable menu item whose handler sets the check mark itself: Qt's own toggle is taken back
 // before the handler runs, so a click flips the mark exactly once.
 void wireChecked(QAction* action, TForm1* form, void (TForm1::*handler)()) {
@@ -116,6 +124,7 @@ TForm1::TForm1() {
     createMenus();
     wireEvents();
     createKeys();
+    createHistoryKeys();
     InstallShiftF10ContextMenu(this);
 
     RunHandler(this, [this] { FormCreate(); });
@@ -312,7 +321,7 @@ void TForm1::createMenus() {
 void TForm1::wireEvents() {
     wire(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
     wire(SpeedButton7, &QToolButton::clicked, this, &TForm1::SpeedButton7Click);
-    wire(SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
+    wireStep(SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
     wire(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
     wire(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
     wire(SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
@@ -322,17 +331,17 @@ void TForm1::wireEvents() {
     wire(SpeedButton11, &QToolButton::clicked, this, &TForm1::SpeedButton11Click);
 
     wire(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
-    wire(N18, &QAction::triggered, this, &TForm1::N18Click);
+    wireStep(N18, &QAction::triggered, this, &TForm1::N18Click);
     wire(N1, &QAction::triggered, this, &TForm1::N1Click);
     wire(N3, &QAction::triggered, this, &TForm1::N3Click);
     wire(N5, &QAction::triggered, this, &TForm1::N5Click);
     wire(N6, &QAction::triggered, this, &TForm1::N6Click);
     wireChecked(N9, this, &TForm1::N9Click);
-    wire(N11, &QAction::triggered, this, &TForm1::N11Click);
-    wire(N12, &QAction::triggered, this, &TForm1::N12Click);
+    wireStep(N11, &QAction::triggered, this, &TForm1::N11Click);
+    wireStep(N12, &QAction::triggered, this, &TForm1::N12Click);
     wireChecked(N16, this, &TForm1::N16Click);
     wireChecked(N15, this, &TForm1::N15Click);
-    wire(N20, &QAction::triggered, this, &TForm1::N20Click);
+    wireStep(N20, &QAction::triggered, this, &TForm1::N20Click);
 
     // Chosen with the keys, the saved-games commands put the focus in their panel, where a keyboard
     // player goes on; chosen with the mouse, they leave it where it was.

@@ -2,6 +2,7 @@
 // and the popup menus. Each handler reads the controls, calls the core and writes the controls back.
 #pragma once
 
+#include "board/history.h"
 #include "platform/tcolor.h"
 
 #include <QWidget>
@@ -22,6 +23,7 @@ class TShape;
 class TPanel;
 class TStringGrid;
 class TListBox;
+class StepRecorder;
 struct GridDrawState;
 
 // A control that is made the first time it is used. The edit box and the list of the saved-games
@@ -155,6 +157,15 @@ class TForm1 : public QWidget {
     void N6Click();
     void SpeedButton4Click();
 
+    // Undo and redo of the board's steps, by keys only
+    void UndoStep();
+    void RedoStep();
+    // A new game, a custom board or a loaded save: nothing before it can be undone.
+    void StartNewHistory();
+    // Runs a command that changes the board as one step of the history.
+    void RecordStep(const std::function<void()>& command);
+    History BoardHistory;
+
     // The level radio button that is selected.
     QRadioButton* SelectedLevel() const;
     // The window's canvas while a paint runs, null otherwise.
@@ -173,6 +184,8 @@ class TForm1 : public QWidget {
     void createMenus();
     void wireEvents();
     void createKeys();
+    void createHistoryKeys();
+    StepRecorder* recorder_ = nullptr; // owned as a child of the window
     QPainter* canvas_ = nullptr;
     QRect paintRect_;
 };

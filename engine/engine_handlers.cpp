@@ -91,6 +91,7 @@ void TForm1::SpeedButton1Click() {
     // An edit box not yet made is empty already.
     if (Edit1.Made())
         Edit1->clear();
+    StartNewHistory();
 }
 
 void TForm1::N18Click() {
@@ -128,6 +129,7 @@ void TForm1::SpeedButton6Click() {
 
 void TForm1::SpeedButton2Click() {
     ClearBoard();
+    StartNewHistory();
 }
 
 } // namespace kalvo

@@ -106,6 +106,7 @@ void TForm1::SpeedButton10Click() {
             SolutionCells[k] = saved->solution[k];
         }
     GameActive = true;
+    StartNewHistory();
     hidePanel(*this, Panel2);
 }
 

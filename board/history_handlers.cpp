@@ -1,0 +1,165 @@
+// Undo and redo: the main window's side. Each command that changes the board runs inside a recorder
+// that compares the board before and after and keeps the difference as one step; a key makes one
+// step from its first press to its release, however long it is held.
+#include "app/gamestate.h"
+#include "app/mainform.h"
+#include "platform/handler.h"
+#include "platform/stringgrid.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QShortcut>
+
+#include <optional>
+
+namespace kalvo {
+
+// Watches the board's keys: a press opens a step, the release closes it once the release has
+// committed (the window's key-up handler calls EndKeyStep), so a held digit is one step. The
+// releases of an undo or redo chord are swallowed: a release commits the current cell's text, and
+// the keys that take a step back must not make a new one.
+class StepRecorder : public QObject {
+  public:
+    explicit StepRecorder(TForm1* form) : QObject(form), form_(form) {
+        form->StringGrid1->installEventFilter(this);
+    }
+
+    BoardLayers Board() const {
+        BoardLayers board;
+        for (int col = 0; col < 9; ++col)
+            for (int row = 0; row < 9; ++row) {
+                const auto i = std::size_t(CellIndex(col, row));
+                board.texts[i] = form_->StringGrid1->Cells(col, row);
+                board.committed[i] = CommittedCells[i];
+            }
+        board.prediction = form_->N9->isChecked();
+        return board;
+    }
+
+    void OpenKeyStep() {
+        if (!keyBefore_)
+            keyBefore_ = Board();
+    }
+    // Records what the key changed since its press, if anything.
+    void CloseKeyStep() {
+        if (!keyBefore_)
+            return;
+        const BoardLayers before = std::move(*keyBefore_);
+        keyBefore_.reset();
+        form_->BoardHistory.Record(before, Board(), GivenCells);
+    }
+    void DropKeyStep() { keyBefore_.reset(); }
+    void SwallowChordReleases() { swallowReleases_ = true; }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            // Shortcuts never arrive here; any other key, Ctrl pressed afresh included, ends the chord.
+            swallowReleases_ = false;
+            OpenKeyStep();
+            break;
+        case QEvent::KeyRelease:
+            if (swallowReleases_)
+                return true;
+            // A key pressed elsewhere and released here can commit too.
+            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+                OpenKeyStep();
+            break;
+        // The release of a key whose press the board saw goes elsewhere, if anywhere.
+        case QEvent::FocusOut:
+            CloseKeyStep();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    TForm1* form_;
+    std::optional<BoardLayers> keyBefore_;
+    bool swallowReleases_ = false;
+};
+
+void TForm1::createHistoryKeys() {
+    recorder_ = new StepRecorder(this);
+    // The desktop's undo and redo keys. They type nothing on the board: a shortcut takes the press
+    // before the board sees it, and the recorder swallows the releases. Held down, they repeat, as
+    // undo does in every editor: each repeat takes one more step.
+    auto key = [this](const QKeySequence& sequence, void (TForm1::*command)()) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, [this, command] { (this->*command)(); });
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm1::UndoStep);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Y), &TForm1::RedoStep);
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TForm1::RedoStep);
+    // The release commits, and then the key's step is complete.
+    StringGrid1->OnKeyUp = [this, keyUp = std::move(StringGrid1->OnKeyUp)](int key,
+                                                                           Qt::KeyboardModifiers mods) {
+        if (keyUp)
+            keyUp(key, mods);
+        RunHandler(this, [this] { recorder_->CloseKeyStep(); });
+    };
+    // A command chosen from the menu while a key is down is a step of its own.
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { recorder_->CloseKeyStep(); });
+}
+
+void TForm1::RecordStep(const std::function<void()>& command) {
+    recorder_->CloseKeyStep();
+    const BoardLayers before = recorder_->Board();
+    command();
+    BoardHistory.Record(before, recorder_->Board(), GivenCells);
+}
+
+void TForm1::StartNewHistory() {
+    recorder_->DropKeyStep();
+    BoardHistory.Clear();
+}
+
+namespace {
+
+// Shows a step that was taken back or made again: the cells it changed, both layers, and the mode
+// where the step changed it. The whole board is repainted, as after the prediction commands, so
+// every changed picture shows at once; a step that changed one cell makes that cell current, so the
+// player sees where it was.
+void showStep(TForm1& form, const BoardLayers& board, const HistoryStep& step) {
+    for (const CellChange& c : step.cells) {
+        const auto i = std::size_t(c.index);
+        // Committed first: setting the text tells screen readers what the cell shows now.
+        CommittedCells[i] = board.committed[i];
+        form.StringGrid1->SetCells(c.index / 9, c.index % 9, board.texts[i]);
+    }
+    if (form.N9->isChecked() != board.prediction) {
+        form.N9->setChecked(board.prediction);
+        form.N11->setEnabled(board.prediction);
+        form.N12->setEnabled(board.prediction);
+        form.UpdateGridFontColor();
+    }
+    form.StringGrid1->Refresh();
+    if (step.cells.size() == 1)
+        form.StringGrid1->MoveCurrent(step.cells.front().index / 9, step.cells.front().index % 9);
+}
+
+} // namespace
+
+void TForm1::UndoStep() {
+    recorder_->CloseKeyStep();
+    recorder_->SwallowChordReleases();
+    BoardLayers board = recorder_->Board();
+    if (const HistoryStep* step = BoardHistory.Undo(board))
+        showStep(*this, board, *step);
+}
+
+void TForm1::RedoStep() {
+    recorder_->CloseKeyStep();
+    recorder_->SwallowChordReleases();
+    BoardLayers board = recorder_->Board();
+    if (const HistoryStep* step = BoardHistory.Redo(board))
+        showStep(*this, board, *step);
+}
+
+} // namespace kalvo

@@ -1,0 +1,230 @@
+// The undo history on plain boards: what a step keeps, what undo and redo put back, and a long run of
+// random steps, undos and redos against a model that keeps every board whole.
+#include "board/history.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace kalvo;
+
+namespace {
+
+QString digit(int d) {
+    return d == 0 ? QString() : QString::number(d);
+}
+
+BoardLayers withCell(BoardLayers board, int index, const char* text, const char* committed) {
+    board.texts[std::size_t(index)] = QString::fromLatin1(text);
+    board.committed[std::size_t(index)] = QString::fromLatin1(committed);
+    return board;
+}
+
+const CellArray NoGivens{};
+
+} // namespace
+
+TEST(History, AStepKeepsBothLayersOfTheCellsItChangedAndUndoRedoPutThemBack) {
+    History history;
+    const BoardLayers empty;
+    const BoardLayers one = withCell(empty, 40, "5", "5");
+    const BoardLayers two = withCell(withCell(one, 3, "7", ""), 40, "", "5"); // two cells in one step
+    ASSERT_TRUE(history.Record(empty, one, NoGivens));
+    ASSERT_TRUE(history.Record(one, two, NoGivens));
+
+    BoardLayers board = two;
+    const HistoryStep* step = history.Undo(board);
+    ASSERT_NE(step, nullptr);
+    ASSERT_EQ(step->cells.size(), 2u);
+    EXPECT_EQ(step->cells[0].index, 3);
+    EXPECT_EQ(step->cells[1].index, 40);
+    EXPECT_EQ(board, one);
+    EXPECT_NE(history.Undo(board), nullptr);
+    EXPECT_EQ(board, empty);
+    EXPECT_EQ(history.Undo(board), nullptr) << "nothing left to undo";
+    EXPECT_EQ(board, empty);
+    EXPECT_NE(history.Redo(board), nullptr);
+    EXPECT_NE(history.Redo(board), nullptr);
+    EXPECT_EQ(board, two);
+    EXPECT_EQ(history.Redo(board), nullptr) << "nothing left to redo";
+    EXPECT_EQ(board, two);
+}
+
+TEST(History, NoChangeIsNoStepAndANewStepDropsWhatCouldBeRedone) {
+    History history;
+    const BoardLayers empty;
+    const BoardLayers a = withCell(empty, 0, "1", "1");
+    const BoardLayers b = withCell(a, 1, "2", "2");
+    history.Record(empty, a, NoGivens);
+    history.Record(a, b, NoGivens);
+    EXPECT_FALSE(history.Record(b, b, NoGivens)) << "a refused command, a key that typed what was there";
+    EXPECT_EQ(history.UndoCount(), 2u);
+
+    BoardLayers board = b;
+    history.Undo(board);
+    EXPECT_FALSE(history.Record(board, board, NoGivens));
+    EXPECT_TRUE(history.CanRedo()) << "a step that changed nothing keeps the redo";
+    const BoardLayers c = withCell(board, 2, "3", "3");
+    EXPECT_TRUE(history.Record(board, c, NoGivens));
+    EXPECT_FALSE(history.CanRedo());
+    EXPECT_EQ(history.UndoCount(), 2u);
+
+    history.Clear();
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_FALSE(history.CanRedo());
+}
+
+TEST(History, PredictionModeIsPutBackOnlyByAStepThatChangedIt) {
+    History history;
+    BoardLayers on;
+    on.prediction = true;
+    const BoardLayers typed = withCell(on, 10, "4", ""); // a tentative digit
+    BoardLayers applied = withCell(typed, 10, "4", "4"); // the layer applied, the mode off
+    applied.prediction = false;
+    history.Record(on, typed, NoGivens);
+    history.Record(typed, applied, NoGivens);
+
+    BoardLayers board = applied;
+    history.Undo(board);
+    EXPECT_EQ(board, typed) << "undoing the apply turns the mode back on";
+    board.prediction = false; // turned off from the menu: not a step
+    history.Undo(board);
+    EXPECT_EQ(board.texts[10], QString());
+    EXPECT_FALSE(board.prediction) << "a digit typed in the mode leaves the mode as the player set it";
+    history.Redo(board);
+    history.Redo(board);
+    EXPECT_EQ(board, applied);
+
+    // The mode alone changed (the layer discarded with no tentative digit): still a step.
+    BoardLayers off = on;
+    off.prediction = false;
+    EXPECT_TRUE(history.Record(on, off, NoGivens));
+}
+
+TEST(History, GivenCellsAreLeftOut) {
+    History history;
+    CellArray givens{};
+    givens[7] = QStringLiteral("9");
+    BoardLayers before = withCell(BoardLayers{}, 7, "9", "9");
+    const BoardLayers after = withCell(withCell(before, 7, "", ""), 8, "1", "1");
+    ASSERT_TRUE(history.Record(before, after, givens));
+    BoardLayers board = after;
+    const HistoryStep* step = history.Undo(board);
+    ASSERT_EQ(step->cells.size(), 1u);
+    EXPECT_EQ(step->cells[0].index, 8);
+    EXPECT_EQ(board.texts[7], QString()) << "undo never writes a given cell";
+    EXPECT_FALSE(history.Record(before, withCell(before, 7, "", ""), givens)) << "a given alone is no step";
+}
+
+// Random steps of the kinds the board makes (a key's digit, an emptied text, a tentative digit, a
+// layer applied or discarded, prediction mode turned on or off outside the history), with undo,
+// redo and a new history between them. The model keeps each board whole, the history only the
+// cells a step changed; both must agree on every board the player can reach.
+TEST(History, LongRandomSequencesMatchAModelOfWholeBoards) {
+    for (const unsigned seed : {1u, 2u, 3u, 20261215u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+
+        CellArray givens{};
+        BoardLayers board;
+        for (int i = 0; i < 81; i += 1 + below(4)) {
+            givens[std::size_t(i)] = digit(1 + below(9));
+            board.texts[std::size_t(i)] = board.committed[std::size_t(i)] = givens[std::size_t(i)];
+        }
+        auto open = [&] {
+            int i;
+            do
+                i = below(81);
+            while (!givens[std::size_t(i)].isEmpty());
+            return std::size_t(i);
+        };
+
+        History history;
+        std::vector<BoardLayers> boards{board};   // boards[k]: after k steps
+        std::vector<std::pair<bool, bool>> modes; // modes[k]: step k's mode before and after
+        std::size_t done = 0;
+
+        for (int round = 0; round < 3000; ++round) {
+            const int kind = below(20);
+            if (kind < 9) {
+                BoardLayers after = board;
+                switch (kind % 5) {
+                case 0: { // a digit typed and, outside prediction mode, committed
+                    const auto i = open();
+                    after.texts[i] = digit(1 + below(9));
+                    if (!after.prediction)
+                        after.committed[i] = after.texts[i];
+                    break;
+                }
+                case 1: // a text emptied by a key
+                    after.texts[open()].clear();
+                    break;
+                case 2: { // the cell cleared, or a hint
+                    const auto i = open();
+                    after.texts[i] = after.committed[i] = digit(below(10));
+                    break;
+                }
+                case 3: // the layer applied or discarded, leaving prediction mode
+                    for (std::size_t i = 0; i < 81; ++i)
+                        if (below(2))
+                            after.committed[i] = after.texts[i];
+                        else
+                            after.texts[i] = after.committed[i];
+                    after.prediction = false;
+                    break;
+                default: // a press and a release on two cells, the mouse moving between them
+                    after.texts[open()] = digit(below(10));
+                    after.committed[open()] = digit(below(10));
+                    break;
+                }
+                const bool step = history.Record(board, after, givens);
+                EXPECT_EQ(step, after != board) << "round " << round;
+                if (after != board) {
+                    boards.resize(done + 1);
+                    modes.resize(done);
+                    boards.push_back(after);
+                    modes.emplace_back(board.prediction, after.prediction);
+                    ++done;
+                }
+                board = after;
+            } else if (kind < 11) {
+                board.prediction = !board.prediction; // from the menu: no step
+            } else if (kind < 15) {
+                const bool can = done > 0;
+                EXPECT_EQ(history.Undo(board) != nullptr, can) << "round " << round;
+                if (can) {
+                    --done;
+                    const bool mode =
+                        modes[done].first != modes[done].second ? modes[done].first : board.prediction;
+                    EXPECT_EQ(board.texts, boards[done].texts) << "round " << round;
+                    EXPECT_EQ(board.committed, boards[done].committed) << "round " << round;
+                    EXPECT_EQ(board.prediction, mode) << "round " << round;
+                }
+            } else if (kind < 19) {
+                const bool can = done + 1 < boards.size();
+                EXPECT_EQ(history.Redo(board) != nullptr, can) << "round " << round;
+                if (can) {
+                    const bool mode =
+                        modes[done].first != modes[done].second ? modes[done].second : board.prediction;
+                    ++done;
+                    EXPECT_EQ(board.texts, boards[done].texts) << "round " << round;
+                    EXPECT_EQ(board.committed, boards[done].committed) << "round " << round;
+                    EXPECT_EQ(board.prediction, mode) << "round " << round;
+                }
+            } else if (below(10) == 0) { // now and then a new history on the same board
+                history.Clear();
+                boards.assign(1, board);
+                modes.clear();
+                done = 0;
+            }
+            EXPECT_EQ(history.UndoCount(), done);
+            EXPECT_EQ(history.RedoCount(), boards.size() - 1 - done);
+            for (std::size_t i = 0; i < 81; ++i)
+                if (!givens[i].isEmpty())
+                    ASSERT_TRUE(board.texts[i] == givens[i] && board.committed[i] == givens[i]);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+}

@@ -1,0 +1,469 @@
+// Undo and redo through the window: each kind of step made, taken back and made again by the keys,
+// with both layers, prediction mode and what the board draws and tells screen readers checked; the
+// commands that start a new history; keys that type nothing and releases that commit nothing.
+#include "app/gamestate.h"
+#include "app/mainform.h"
+#include "board/boardview.h"
+#include "board/cellentry.h"
+#include "platform/stringgrid.h"
+#include "support/testenv.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace kalvo;
+using kalvo::test::KalvoTest;
+
+namespace {
+
+std::size_t idx(int col, int row) {
+    return std::size_t(CellIndex(col, row));
+}
+
+const QColor Green(0x00, 0x80, 0x00);
+const QColor Red(0xFF, 0x00, 0x00);
+
+// The board as the player has it: both layers of every cell and prediction mode.
+struct Shown {
+    CellArray texts;
+    CellArray committed;
+    bool prediction = false;
+    bool operator==(const Shown&) const = default;
+};
+
+class Undo : public KalvoTest {
+  public:
+    using KalvoTest::takeMessages;
+    void SetUp() override {
+        KalvoTest::SetUp();
+        form = std::make_unique<TForm1>();
+        grid = form->StringGrid1;
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        grid->setFocus();
+        ASSERT_TRUE(grid->hasFocus());
+    }
+    void TearDown() override {
+        form.reset();
+        KalvoTest::TearDown();
+    }
+
+    // A game without the engine: givens in all three layers, a solution, the board in play and a
+    // new history, as a new game leaves them.
+    void startGame() {
+        for (int k = 0; k < 81; ++k)
+            SolutionCells[std::size_t(k)] = QString::number(1 + (k * 4 + k / 9) % 9);
+        for (auto [col, row] : {std::pair{0, 0}, {8, 8}, {4, 0}}) {
+            GivenCells[idx(col, row)] = CommittedCells[idx(col, row)] = SolutionCells[idx(col, row)];
+            grid->SetCells(col, row, GivenCells[idx(col, row)]);
+        }
+        GameActive = true;
+        form->StartNewHistory();
+    }
+    void setCell(int col, int row, const char* text, const char* committed) {
+        grid->SetCells(col, row, QString::fromLatin1(text));
+        CommittedCells[idx(col, row)] = QString::fromLatin1(committed);
+    }
+    void click(int col, int row) {
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(col, row).center());
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(grid, k, mods); }
+    void undo() { key(Qt::Key_Z, Qt::ControlModifier); }
+    void redo() { key(Qt::Key_Y, Qt::ControlModifier); }
+    void redoShiftZ() { key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+
+    Shown shown() const {
+        Shown s;
+        for (int col = 0; col < 9; ++col)
+            for (int row = 0; row < 9; ++row) {
+                s.texts[idx(col, row)] = grid->Cells(col, row);
+                s.committed[idx(col, row)] = CommittedCells[idx(col, row)];
+            }
+        s.prediction = form->N9->isChecked();
+        return s;
+    }
+
+    // What the screen shows agrees with the layers: a committed digit's picture, or else the cream
+    // cell with its text in the mode's colour; the menu and font follow the mode; screen readers
+    // read what the cell shows.
+    void expectDrawn(const Shown& s) {
+        EXPECT_EQ(form->N11->isEnabled(), s.prediction);
+        EXPECT_EQ(form->N12->isEnabled(), s.prediction);
+        const QColor font = s.prediction ? Red : Green;
+        EXPECT_EQ(grid->FontColor(), font);
+        QApplication::processEvents();
+        const QPoint at = grid->mapTo(form.get(), QPoint(0, 0));
+        const QImage board = form->screen()
+                                 ->grabWindow(form->winId(), at.x(), at.y(), grid->width(), grid->height())
+                                 .toImage();
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+        ASSERT_TRUE(table && table->tableInterface());
+        for (int col = 0; col < 9; ++col)
+            for (int row = 0; row < 9; ++row) {
+                SCOPED_TRACE(testing::Message() << "cell " << col << "," << row);
+                // Inside the rim, where the box lines and the focus frame lie.
+                const QImage inner = board.copy(grid->CellRect(col, row).adjusted(4, 4, -4, -4))
+                                         .convertToFormat(QImage::Format_RGB32);
+                const QString& committed = s.committed[idx(col, row)];
+                const QString& text = s.texts[idx(col, row)];
+                if (const int digit = PictureDigit(committed)) {
+                    QImage square(50, 50, QImage::Format_RGB32);
+                    square.fill(Qt::white);
+                    QPainter(&square).drawImage(0, 0,
+                                                QImage(QStringLiteral(":/digits/classic/%1.png").arg(digit)));
+                    EXPECT_EQ(inner, square.copy(4, 4, 42, 42));
+                } else {
+                    EXPECT_NE(inner.pixelColor(0, 0), QColor(Qt::white)) << "no picture";
+                    bool inFont = false;
+                    for (int y = 0; y < inner.height(); ++y)
+                        for (int x = 0; x < inner.width(); ++x)
+                            inFont |= inner.pixelColor(x, y) == font;
+                    EXPECT_EQ(inFont, !text.isEmpty()) << "the text " << text.toStdString();
+                }
+                EXPECT_EQ(table->tableInterface()->cellAt(row, col)->text(QAccessible::Name),
+                          digitShown(committed, text));
+            }
+    }
+    static QString digitShown(const QString& committed, const QString& text) {
+        return PictureDigit(committed) ? committed : text;
+    }
+
+    std::unique_ptr<TForm1> form;
+    TStringGrid* grid = nullptr;
+};
+
+// ---- Each kind of step --------------------------------------------------------------------------
+
+struct StepCase {
+    const char* name;
+    std::function<void(Undo&)> prepare; // the board before, the cell (4,4) current
+    std::function<void(Undo&)> make;    // the step
+    int cells;                          // the cells the step changes
+};
+
+class Steps : public Undo, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(Steps, MadeUndoneAndRedone) {
+    const StepCase& c = GetParam();
+    startGame();
+    c.prepare(*this);
+    click(4, 4);
+    const Shown before = shown();
+    c.make(*this);
+    const Shown after = shown();
+    ASSERT_NE(after, before);
+    int changed = 0;
+    for (std::size_t i = 0; i < 81; ++i)
+        changed += after.texts[i] != before.texts[i] || after.committed[i] != before.committed[i];
+    EXPECT_EQ(changed, c.cells);
+    EXPECT_EQ(form->BoardHistory.UndoCount(), 1u) << "one command, one step";
+
+    click(7, 2); // away, so that the undo has something to show
+    undo();
+    EXPECT_EQ(shown(), before);
+    expectDrawn(before);
+    if (c.cells == 1)
+        EXPECT_EQ(std::pair(CurrentCol, CurrentRow), std::pair(4, 4)) << "the changed cell is made current";
+    else
+        EXPECT_EQ(std::pair(CurrentCol, CurrentRow), std::pair(7, 2)) << "a whole layer has no one place";
+    EXPECT_TRUE(takeMessages().isEmpty());
+
+    redo();
+    EXPECT_EQ(shown(), after);
+    expectDrawn(after);
+    undo();
+    EXPECT_EQ(shown(), before);
+    redoShiftZ();
+    EXPECT_EQ(shown(), after);
+    expectDrawn(after);
+
+    // At either end the keys do nothing, silently.
+    redo();
+    EXPECT_EQ(shown(), after);
+    undo();
+    undo();
+    EXPECT_EQ(shown(), before);
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+void predictionOn(Undo& t) {
+    t.form->N9->trigger();
+}
+
+// The tentative layer: (1,1) a 4 typed over a committed 5, (2,1) a 3 typed into an empty cell, (3,1)
+// a committed 7 whose text was emptied in normal mode.
+void tentatives(Steps& t) {
+    t.setCell(1, 1, "4", "5");
+    t.setCell(2, 1, "3", "");
+    t.setCell(3, 1, "", "7");
+    predictionOn(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Undo, Steps,
+    ::testing::Values(
+        StepCase{"DigitKeyOnEmptyCell", [](Steps&) {}, [](Steps& t) { t.key(Qt::Key_5); }, 1},
+        StepCase{"DigitKeyOverCommittedDigit", [](Steps& t) { t.setCell(4, 4, "2", "2"); },
+                 [](Steps& t) { t.key(Qt::Key_6); }, 1},
+        StepCase{"BackspaceEmptiesTheText", [](Steps& t) { t.setCell(4, 4, "2", "2"); },
+                 [](Steps& t) { t.key(Qt::Key_Backspace); }, 1},
+        StepCase{"ClearCurrentCell", [](Steps& t) { t.setCell(4, 4, "2", "2"); },
+                 [](Steps& t) {
+                     t.form->PopupMenu1Popup();
+                     t.form->N20->trigger();
+                 },
+                 1},
+        StepCase{"HintByButton", [](Steps& t) { t.setCell(4, 4, "2", ""); },
+                 [](Steps& t) { t.form->SpeedButton6->click(); }, 1},
+        StepCase{"HintByKey", [](Steps& t) { t.setCell(4, 4, "2", "2"); },
+                 [](Steps& t) { t.key(Qt::Key_F3); }, 1},
+        StepCase{"TentativeDigit",
+                 [](Steps& t) {
+                     t.setCell(4, 4, "2", "2");
+                     predictionOn(t);
+                 },
+                 [](Steps& t) { t.key(Qt::Key_8); }, 1},
+        StepCase{"TentativeEmptied",
+                 [](Steps& t) {
+                     t.setCell(4, 4, "2", "2");
+                     predictionOn(t);
+                 },
+                 [](Steps& t) { t.key(Qt::Key_0); }, 1},
+        StepCase{"ApplyTheTentativeLayer", tentatives, [](Steps& t) { t.form->N12->trigger(); }, 3},
+        StepCase{"DiscardTheTentativeLayer", tentatives, [](Steps& t) { t.form->N11->trigger(); }, 3},
+        StepCase{"Replay",
+                 [](Steps& t) {
+                     t.setCell(4, 4, "2", "2");
+                     t.setCell(5, 5, "3", "");
+                 },
+                 [](Steps& t) { t.form->N18->trigger(); }, 2}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// ---- Keys ---------------------------------------------------------------------------------------
+
+// The undo keys type nothing, and their releases (the letter's, Ctrl's, Shift's) commit nothing,
+// whether or not there is a step to take: any other release commits the current cell's text.
+TEST_F(Undo, TheKeysTypeNothingAndTheirReleasesCommitNothing) {
+    startGame();
+    setCell(4, 4, "7", ""); // a tentative digit left behind when prediction mode was turned off
+    click(4, 4);
+    const Shown start = shown();
+    for (auto press : {&Undo::undo, &Undo::redo, &Undo::redoShiftZ}) {
+        (this->*press)();
+        EXPECT_EQ(shown(), start);
+    }
+    // A hint over it, taken back: the 7 is tentative again and the cell current.
+    form->SpeedButton6->click();
+    click(2, 2);
+    undo();
+    EXPECT_EQ(shown(), start);
+    EXPECT_EQ(std::pair(CurrentCol, CurrentRow), std::pair(4, 4));
+    // The next release of another key commits, as it always did.
+    key(Qt::Key_Right);
+    key(Qt::Key_Left);
+    EXPECT_EQ(CommittedCells[idx(4, 4)], QStringLiteral("7"));
+}
+
+// A digit held down is one step from its press to its release, whether the repeats come as presses
+// alone (an X server's detectable repeat) or as marked press and release pairs.
+TEST_F(Undo, AHeldDigitIsOneStep) {
+    for (const bool pairs : {false, true}) {
+        SCOPED_TRACE(pairs ? "marked pairs" : "presses alone");
+        startGame();
+        setCell(4, 4, "2", "2");
+        click(4, 4);
+        const Shown before = shown();
+        auto send = [&](QEvent::Type type, bool autoRepeat) {
+            QKeyEvent e(type, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"), autoRepeat);
+            QApplication::sendEvent(grid, &e);
+        };
+        send(QEvent::KeyPress, false);
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            if (pairs)
+                send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, pairs);
+        }
+        send(QEvent::KeyRelease, false);
+        EXPECT_EQ(CommittedCells[idx(4, 4)], QStringLiteral("6"));
+        EXPECT_EQ(form->BoardHistory.UndoCount(), 1u);
+        undo();
+        EXPECT_EQ(shown(), before);
+    }
+}
+
+// Ctrl+Z held down repeats, one step back per repeat; the release then commits nothing.
+TEST_F(Undo, HeldUndoTakesAStepPerRepeat) {
+    startGame();
+    for (auto [col, k] : {std::pair{1, Qt::Key_1}, {2, Qt::Key_2}, {3, Qt::Key_3}}) {
+        click(col, 3);
+        key(k);
+    }
+    ASSERT_EQ(form->BoardHistory.UndoCount(), 3u);
+    QTest::keyPress(grid, Qt::Key_Control);
+    QTest::keyPress(grid, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyPress(grid, Qt::Key_Z, Qt::ControlModifier); // a repeat, as an X server sends it
+    QTest::keyRelease(grid, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyRelease(grid, Qt::Key_Control);
+    EXPECT_EQ(form->BoardHistory.UndoCount(), 1u);
+    EXPECT_EQ(form->BoardHistory.RedoCount(), 2u);
+    EXPECT_EQ(grid->Cells(1, 3), QStringLiteral("1"));
+    EXPECT_EQ(grid->Cells(2, 3), QString());
+}
+
+TEST_F(Undo, ANewStepAfterAnUndoDropsTheRedo) {
+    startGame();
+    click(1, 1);
+    key(Qt::Key_1);
+    key(Qt::Key_2);
+    undo();
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("1"));
+    key(Qt::Key_3);
+    redo();
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("3"));
+    undo();
+    undo();
+    EXPECT_EQ(grid->Cells(1, 1), QString());
+    EXPECT_EQ(CommittedCells[idx(1, 1)], QString());
+}
+
+// Turning prediction mode on or off changes no digit and is no step; a step that ended the mode
+// (applying or discarding the layer) turns it back on when taken back.
+TEST_F(Undo, PredictionModeAloneIsNoStep) {
+    startGame();
+    predictionOn(*this);
+    click(1, 1);
+    key(Qt::Key_4);
+    form->N9->trigger(); // off: the 4 stays, tentative and green
+    EXPECT_EQ(form->BoardHistory.UndoCount(), 1u);
+    undo();
+    EXPECT_EQ(grid->Cells(1, 1), QString());
+    EXPECT_FALSE(form->N9->isChecked()) << "the mode the player chose since stays";
+    redo();
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("4"));
+    EXPECT_EQ(CommittedCells[idx(1, 1)], QString());
+}
+
+TEST_F(Undo, NothingAGivenCellRefusesIsAStep) {
+    startGame();
+    click(0, 0);
+    key(Qt::Key_5);
+    form->SpeedButton6->click();
+    form->N20->trigger();
+    takeMessages();
+    EXPECT_EQ(form->BoardHistory.UndoCount(), 0u) << "nothing a given refuses is a step";
+}
+
+// ---- New histories ------------------------------------------------------------------------------
+
+struct NewHistoryCase {
+    const char* name;
+    std::function<void(Undo&)> command;
+};
+
+class NewHistory : public Undo, public ::testing::WithParamInterface<NewHistoryCase> {
+  public:
+    void saveAndChange() {
+        form->N1Click();
+        form->Edit1->setText(QStringLiteral("undo"));
+        form->SpeedButton8->click();
+        takeMessages();
+        click(6, 6);
+        key(Qt::Key_9);
+    }
+};
+
+TEST_P(NewHistory, NothingBeforeTheCommandCanBeUndone) {
+    startGame();
+    click(1, 1);
+    key(Qt::Key_1);
+    key(Qt::Key_2);
+    undo(); // one to redo, one to undo
+    ASSERT_TRUE(form->BoardHistory.CanRedo());
+    GetParam().command(*this);
+    const Shown after = shown();
+    undo();
+    redo();
+    redoShiftZ();
+    EXPECT_EQ(shown(), after);
+    EXPECT_FALSE(form->BoardHistory.CanUndo());
+    EXPECT_FALSE(form->BoardHistory.CanRedo());
+    // And the new board's steps are undone as ever.
+    click(2, 2);
+    key(Qt::Key_3);
+    undo();
+    EXPECT_EQ(shown(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Undo, NewHistory,
+    ::testing::Values(
+        NewHistoryCase{"NewGame", [](Undo& t) { t.form->SpeedButton1->click(); }},
+        NewHistoryCase{"NewGameByKey",
+                       [](Undo& t) { QTest::keyClick(t.form->StringGrid1, Qt::Key_N, Qt::ControlModifier); }},
+        NewHistoryCase{"CustomBoard", [](Undo& t) { t.form->SpeedButton2->click(); }},
+        NewHistoryCase{"CustomBoardByKey", [](Undo& t) { QTest::keyClick(t.form->StringGrid1, Qt::Key_F4); }},
+        NewHistoryCase{"LoadedSave",
+                       [](Undo& t) {
+                           auto& n = static_cast<NewHistory&>(t);
+                           n.saveAndChange();
+                           t.form->N3->trigger();
+                           t.form->SpeedButton10->click();
+                           EXPECT_EQ(t.form->StringGrid1->Cells(6, 6), QString());
+                       }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A refused command leaves the history as it was: a damaged template library, no save chosen.
+TEST_F(Undo, ARefusedNewGameKeepsTheHistory) {
+    startGame();
+    click(1, 1);
+    key(Qt::Key_1);
+    TemplateCount = 0;
+    form->SpeedButton1->click();
+    takeMessages();
+    undo();
+    EXPECT_EQ(grid->Cells(1, 1), QString());
+}
+
+// Replay is a step: a replay by mistake can be taken back, and the steps before it stay.
+TEST_F(Undo, AReplayCanBeTakenBack) {
+    startGame();
+    click(1, 1);
+    key(Qt::Key_1);
+    click(2, 2);
+    key(Qt::Key_2);
+    const Shown played = shown();
+    form->N18->trigger();
+    EXPECT_EQ(grid->Cells(1, 1), QString());
+    undo();
+    EXPECT_EQ(shown(), played);
+    undo();
+    EXPECT_EQ(grid->Cells(2, 2), QString());
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("1"));
+}
+
+// Saving keeps the history, and the save holds the board, not the history.
+TEST_F(Undo, SavingKeepsTheHistory) {
+    startGame();
+    click(1, 1);
+    key(Qt::Key_1);
+    form->N1Click();
+    form->Edit1->setText(QStringLiteral("kept"));
+    form->SpeedButton8->click();
+    takeMessages();
+    undo();
+    EXPECT_EQ(grid->Cells(1, 1), QString());
+}
+
+} // namespace
