@@ -90,13 +90,13 @@ void TForm1::createHistoryKeys() {
     // The desktop's undo and redo keys. They type nothing on the board: a shortcut takes the press
     // before the board sees it, and the recorder swallows the releases. Held down, they repeat, as
     // undo does in every editor: each repeat takes one more step.
-    auto key = [this](const QKeySequence& sequence, void (TForm1::*command)()) {
+    auto addKey = [this](const QKeySequence& sequence, void (TForm1::*command)()) {
         auto* shortcut = new QShortcut(sequence, this);
         connect(shortcut, &QShortcut::activated, this, [this, command] { (this->*command)(); });
     };
-    key(QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm1::UndoStep);
-    key(QKeySequence(Qt::CTRL | Qt::Key_Y), &TForm1::RedoStep);
-    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TForm1::RedoStep);
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm1::UndoStep);
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_Y), &TForm1::RedoStep);
+    addKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TForm1::RedoStep);
     // The release commits, and then the key's step is complete.
     StringGrid1->OnKeyUp = [this, keyUp = std::move(StringGrid1->OnKeyUp)](int key,
                                                                            Qt::KeyboardModifiers mods) {

@@ -220,9 +220,11 @@ TEST(History, LongRandomSequencesMatchAModelOfWholeBoards) {
             }
             EXPECT_EQ(history.UndoCount(), done);
             EXPECT_EQ(history.RedoCount(), boards.size() - 1 - done);
-            for (std::size_t i = 0; i < 81; ++i)
-                if (!givens[i].isEmpty())
+            for (std::size_t i = 0; i < 81; ++i) {
+                if (!givens[i].isEmpty()) {
                     ASSERT_TRUE(board.texts[i] == givens[i] && board.committed[i] == givens[i]);
+                }
+            }
             if (::testing::Test::HasFailure())
                 return;
         }

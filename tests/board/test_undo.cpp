@@ -42,6 +42,18 @@ struct Shown {
     bool operator==(const Shown&) const = default;
 };
 
+// Failures show the two layers as board texts, '-' for an empty cell.
+void PrintTo(const Shown& s, std::ostream* os) {
+    auto line = [](const CellArray& cells) {
+        std::string text;
+        for (const QString& c : cells)
+            text += c.isEmpty() ? "-" : c.toStdString();
+        return text;
+    };
+    *os << "texts " << line(s.texts) << " committed " << line(s.committed)
+        << (s.prediction ? " prediction" : "");
+}
+
 class Undo : public KalvoTest {
   public:
     using KalvoTest::takeMessages;
@@ -198,57 +210,61 @@ TEST_P(Steps, MadeUndoneAndRedone) {
     EXPECT_TRUE(takeMessages().isEmpty());
 }
 
-void predictionOn(Undo& t) {
-    t.form->N9->trigger();
+void predictionOn(Undo& u) {
+    u.form->N9->trigger();
 }
 
 // The tentative layer: (1,1) a 4 typed over a committed 5, (2,1) a 3 typed into an empty cell, (3,1)
 // a committed 7 whose text was emptied in normal mode.
-void tentatives(Steps& t) {
-    t.setCell(1, 1, "4", "5");
-    t.setCell(2, 1, "3", "");
-    t.setCell(3, 1, "", "7");
-    predictionOn(t);
+void tentatives(Undo& u) {
+    u.setCell(1, 1, "4", "5");
+    u.setCell(2, 1, "3", "");
+    u.setCell(3, 1, "", "7");
+    predictionOn(u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Undo, Steps,
     ::testing::Values(
-        StepCase{"DigitKeyOnEmptyCell", [](Steps&) {}, [](Steps& t) { t.key(Qt::Key_5); }, 1},
-        StepCase{"DigitKeyOverCommittedDigit", [](Steps& t) { t.setCell(4, 4, "2", "2"); },
-                 [](Steps& t) { t.key(Qt::Key_6); }, 1},
-        StepCase{"BackspaceEmptiesTheText", [](Steps& t) { t.setCell(4, 4, "2", "2"); },
-                 [](Steps& t) { t.key(Qt::Key_Backspace); }, 1},
-        StepCase{"ClearCurrentCell", [](Steps& t) { t.setCell(4, 4, "2", "2"); },
-                 [](Steps& t) {
-                     t.form->PopupMenu1Popup();
-                     t.form->N20->trigger();
+        StepCase{"DigitKeyOnEmptyCell", [](Undo&) {}, [](Undo& u) { u.key(Qt::Key_5); }, 1},
+        StepCase{"DigitKeyOverCommittedDigit", [](Undo& u) { u.setCell(4, 4, "2", "2"); },
+                 [](Undo& u) { u.key(Qt::Key_6); }, 1},
+        StepCase{"BackspaceEmptiesTheText", [](Undo& u) { u.setCell(4, 4, "2", "2"); },
+                 [](Undo& u) { u.key(Qt::Key_Backspace); }, 1},
+        StepCase{"ClearCurrentCell", [](Undo& u) { u.setCell(4, 4, "2", "2"); },
+                 [](Undo& u) {
+                     u.form->PopupMenu1Popup();
+                     u.form->N20->trigger();
                  },
                  1},
-        StepCase{"HintByButton", [](Steps& t) { t.setCell(4, 4, "2", ""); },
-                 [](Steps& t) { t.form->SpeedButton6->click(); }, 1},
-        StepCase{"HintByKey", [](Steps& t) { t.setCell(4, 4, "2", "2"); },
-                 [](Steps& t) { t.key(Qt::Key_F3); }, 1},
+        StepCase{"HintByButton", [](Undo& u) { u.setCell(4, 4, "2", ""); },
+                 [](Undo& u) { u.form->SpeedButton6->click(); }, 1},
+        StepCase{"HintByKey", [](Undo& u) { u.setCell(4, 4, "2", "2"); }, [](Undo& u) { u.key(Qt::Key_F3); },
+                 1},
         StepCase{"TentativeDigit",
-                 [](Steps& t) {
-                     t.setCell(4, 4, "2", "2");
-                     predictionOn(t);
+                 [](Undo& u) {
+                     u.setCell(4, 4, "2", "2");
+                     predictionOn(u);
                  },
-                 [](Steps& t) { t.key(Qt::Key_8); }, 1},
+                 [](Undo& u) { u.key(Qt::Key_8); }, 1},
         StepCase{"TentativeEmptied",
-                 [](Steps& t) {
-                     t.setCell(4, 4, "2", "2");
-                     predictionOn(t);
+                 [](Undo& u) {
+                     u.setCell(4, 4, "2", "2");
+                     predictionOn(u);
                  },
-                 [](Steps& t) { t.key(Qt::Key_0); }, 1},
-        StepCase{"ApplyTheTentativeLayer", tentatives, [](Steps& t) { t.form->N12->trigger(); }, 3},
-        StepCase{"DiscardTheTentativeLayer", tentatives, [](Steps& t) { t.form->N11->trigger(); }, 3},
+                 [](Undo& u) { u.key(Qt::Key_0); }, 1},
+        StepCase{"ApplyTheTentativeLayer", tentatives, [](Undo& u) { u.form->N12->trigger(); }, 3},
+        StepCase{"DiscardTheTentativeLayer", tentatives, [](Undo& u) { u.form->N11->trigger(); }, 3},
         StepCase{"Replay",
-                 [](Steps& t) {
-                     t.setCell(4, 4, "2", "2");
-                     t.setCell(5, 5, "3", "");
+                 [](Undo& u) {
+                     u.setCell(4, 4, "2", "2");
+                     u.setCell(5, 5, "3", "");
                  },
-                 [](Steps& t) { t.form->N18->trigger(); }, 2}),
+                 [](Undo& u) {
+                     u.form->PopupMenu1Popup(); // the menu offers it once a game is in play
+                     u.form->N18->trigger();
+                 },
+                 2}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---- Keys ---------------------------------------------------------------------------------------
@@ -409,18 +425,18 @@ TEST_P(NewHistory, NothingBeforeTheCommandCanBeUndone) {
 INSTANTIATE_TEST_SUITE_P(
     Undo, NewHistory,
     ::testing::Values(
-        NewHistoryCase{"NewGame", [](Undo& t) { t.form->SpeedButton1->click(); }},
+        NewHistoryCase{"NewGame", [](Undo& u) { u.form->SpeedButton1->click(); }},
         NewHistoryCase{"NewGameByKey",
-                       [](Undo& t) { QTest::keyClick(t.form->StringGrid1, Qt::Key_N, Qt::ControlModifier); }},
-        NewHistoryCase{"CustomBoard", [](Undo& t) { t.form->SpeedButton2->click(); }},
-        NewHistoryCase{"CustomBoardByKey", [](Undo& t) { QTest::keyClick(t.form->StringGrid1, Qt::Key_F4); }},
+                       [](Undo& u) { QTest::keyClick(u.form->StringGrid1, Qt::Key_N, Qt::ControlModifier); }},
+        NewHistoryCase{"CustomBoard", [](Undo& u) { u.form->SpeedButton2->click(); }},
+        NewHistoryCase{"CustomBoardByKey", [](Undo& u) { QTest::keyClick(u.form->StringGrid1, Qt::Key_F4); }},
         NewHistoryCase{"LoadedSave",
-                       [](Undo& t) {
-                           auto& n = static_cast<NewHistory&>(t);
+                       [](Undo& u) {
+                           auto& n = static_cast<NewHistory&>(u);
                            n.saveAndChange();
-                           t.form->N3->trigger();
-                           t.form->SpeedButton10->click();
-                           EXPECT_EQ(t.form->StringGrid1->Cells(6, 6), QString());
+                           u.form->N3->trigger();
+                           u.form->SpeedButton10->click();
+                           EXPECT_EQ(u.form->StringGrid1->Cells(6, 6), QString());
                        }}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -444,6 +460,7 @@ TEST_F(Undo, AReplayCanBeTakenBack) {
     click(2, 2);
     key(Qt::Key_2);
     const Shown played = shown();
+    form->PopupMenu1Popup();
     form->N18->trigger();
     EXPECT_EQ(grid->Cells(1, 1), QString());
     undo();
