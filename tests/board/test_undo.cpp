@@ -483,4 +483,24 @@ TEST_F(Undo, SavingKeepsTheHistory) {
     EXPECT_EQ(grid->Cells(1, 1), QString());
 }
 
+// In the save panel's name box the keys are the box's own: they never take a step of the board.
+TEST_F(Undo, InTheNameBoxTheKeysBelongToTheBox) {
+    startGame();
+    click(1, 1);
+    key(Qt::Key_1);
+    key(Qt::Key_2);
+    undo(); // one step to undo, one to redo
+    const Shown board = shown();
+    form->N1Click();
+    form->Edit1->setFocus();
+    ASSERT_TRUE(form->Edit1->hasFocus());
+    QTest::keyClicks(form->Edit1, QStringLiteral("ab"));
+    for (auto [k, mods] : {std::pair{Qt::Key_Z, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                           {Qt::Key_Y, Qt::ControlModifier},
+                           {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}}) {
+        QTest::keyClick(form->Edit1, k, mods);
+        EXPECT_EQ(shown(), board) << k << " " << mods;
+    }
+}
+
 } // namespace
