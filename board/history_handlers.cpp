@@ -71,7 +71,7 @@ class StepRecorder : public QObject {
             break;
         // The release of a key whose press the board saw goes elsewhere, if anywhere.
         case QEvent::FocusOut:
-            CloseKeyStep();
+            RunHandler(form_, [this] { CloseKeyStep(); });
             break;
         default:
             break;
@@ -92,7 +92,8 @@ void TForm1::createHistoryKeys() {
     // undo does in every editor: each repeat takes one more step.
     auto addKey = [this](const QKeySequence& sequence, void (TForm1::*command)()) {
         auto* shortcut = new QShortcut(sequence, this);
-        connect(shortcut, &QShortcut::activated, this, [this, command] { (this->*command)(); });
+        connect(shortcut, &QShortcut::activated, this,
+                [this, command] { RunHandler(this, [&] { (this->*command)(); }); });
     };
     addKey(QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm1::UndoStep);
     addKey(QKeySequence(Qt::CTRL | Qt::Key_Y), &TForm1::RedoStep);
@@ -105,7 +106,8 @@ void TForm1::createHistoryKeys() {
         RunHandler(this, [this] { recorder_->CloseKeyStep(); });
     };
     // A command chosen from the menu while a key is down is a step of its own.
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { recorder_->CloseKeyStep(); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this,
+            [this] { RunHandler(this, [this] { recorder_->CloseKeyStep(); }); });
 }
 
 void TForm1::RecordStep(const std::function<void()>& command) {

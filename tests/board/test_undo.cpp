@@ -319,6 +319,27 @@ TEST_F(Undo, AHeldDigitIsOneStep) {
     }
 }
 
+// A command run while a digit is still down (its key, or the mouse on a button) ends the digit's step
+// where it stands and is a step of its own.
+TEST_F(Undo, ACommandWhileADigitIsDownIsAStepOfItsOwn) {
+    startGame();
+    click(1, 1);
+    QTest::keyPress(grid, Qt::Key_5);
+    key(Qt::Key_F3); // the hint
+    QTest::keyRelease(grid, Qt::Key_5);
+    const QString hint = SolutionCells[idx(1, 1)];
+    EXPECT_EQ(grid->Cells(1, 1), hint);
+    EXPECT_EQ(form->BoardHistory.UndoCount(), 2u);
+    undo();
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("5"));
+    EXPECT_EQ(CommittedCells[idx(1, 1)], QString());
+    undo();
+    EXPECT_EQ(grid->Cells(1, 1), QString());
+    redo();
+    redo();
+    EXPECT_EQ(CommittedCells[idx(1, 1)], hint);
+}
+
 // Ctrl+Z held down repeats, one step back per repeat; the release then commits nothing.
 TEST_F(Undo, HeldUndoTakesAStepPerRepeat) {
     startGame();
