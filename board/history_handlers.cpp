@@ -141,9 +141,10 @@ void showStep(TForm1& form, const BoardLayers& board, const HistoryStep& step) {
         form.N12->setEnabled(board.prediction);
         form.UpdateGridFontColor();
     }
+    const int only = step.cells.size() == 1 ? step.cells.front().index : -1;
     form.StringGrid1->Refresh();
-    if (step.cells.size() == 1)
-        form.StringGrid1->MoveCurrent(step.cells.front().index / 9, step.cells.front().index % 9);
+    if (only >= 0)
+        form.StringGrid1->MoveCurrent(only / 9, only % 9);
 }
 
 } // namespace
