@@ -560,7 +560,7 @@ def main():
 
     missing = [t for t in TOOLS if shutil.which(t) is None]
     if missing:
-        log("SKIP: missing " + ", ".join(missing) + " (./dev.sh installs them)")
+        log("SKIP: missing " + ", ".join(missing) + " (./dev.sh test installs them)")
         return SKIP
     if not os.path.exists(args.exe):
         log("SKIP: no game at " + args.exe)
