@@ -777,7 +777,8 @@ TEST_F(SavesPanels, ClosingOnePanelOfTwoHandsTheKeyboardToTheBoard) {
         takeMessages();
         EXPECT_EQ(form->Panel1->isVisible(), !way.savePanel);
         EXPECT_EQ(form->Panel2->isVisible(), way.savePanel);
-        EXPECT_EQ(form->focusWidget(), form->StringGrid1);
+        EXPECT_EQ(form->focusWidget(), form->StringGrid1)
+            << "the keyboard went to a " << form->focusWidget()->metaObject()->className();
         form->Panel1->hide();
         form->Panel2->hide();
     }
