@@ -778,7 +778,8 @@ TEST_F(SavesPanels, ClosingOnePanelOfTwoHandsTheKeyboardToTheBoard) {
         EXPECT_EQ(form->Panel1->isVisible(), !way.savePanel);
         EXPECT_EQ(form->Panel2->isVisible(), way.savePanel);
         EXPECT_EQ(form->focusWidget(), form->StringGrid1)
-            << "the keyboard went to a " << form->focusWidget()->metaObject()->className();
+            << "the keyboard went to "
+            << (form->focusWidget() ? form->focusWidget()->metaObject()->className() : "nothing");
         form->Panel1->hide();
         form->Panel2->hide();
     }
