@@ -303,6 +303,37 @@ TEST_F(Board, ClearingTheCurrentCell) {
     EXPECT_EQ(committed(1, 0), QString());
 }
 
+// The command asks whether the current cell itself is a given, by its own column and row: a given
+// at (2, 7) and a player's digit at (7, 2), the same numbers the other way round, are told apart.
+// Both ways round, so that neither reading of the address can pass by luck.
+TEST_F(Board, ClearingTellsAGivenFromTheCellWithItsColumnAndRowSwapped) {
+    for (const bool givenFirst : {true, false}) {
+        SCOPED_TRACE(givenFirst ? "given at (2, 7)" : "given at (7, 2)");
+        const QPoint given = givenFirst ? QPoint(2, 7) : QPoint(7, 2);
+        const QPoint played = givenFirst ? QPoint(7, 2) : QPoint(2, 7);
+        for (int col = 0; col < 9; ++col)
+            for (int row = 0; row < 9; ++row) {
+                GivenCells[idx(col, row)].clear();
+                setCell(col, row, QString(), QString());
+            }
+        startGame({{given.x(), given.y(), "4"}});
+        setCell(played.x(), played.y(), QStringLiteral("6"), QStringLiteral("6"));
+        form->PopupMenu1Popup();
+
+        click(given.x(), given.y());
+        form->N20->trigger();
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("当前框中数字不能清除，其属于固定模板数字！")});
+        EXPECT_EQ(text(given.x(), given.y()), QStringLiteral("4"));
+        EXPECT_EQ(committed(given.x(), given.y()), QStringLiteral("4"));
+
+        click(played.x(), played.y());
+        form->N20->trigger();
+        EXPECT_TRUE(takeMessages().isEmpty());
+        EXPECT_EQ(text(played.x(), played.y()), QString());
+        EXPECT_EQ(committed(played.x(), played.y()), QString());
+    }
+}
+
 // ---- Selection ----------------------------------------------------------------------------------
 
 struct MoveCase {

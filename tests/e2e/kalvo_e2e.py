@@ -370,7 +370,8 @@ def sanitizer_env(work, extra_suppressions=()):
     the X libraries trip over. libxkbcommon-x11 hands strndup keymap names that are not closed by a
     zero byte, which strict string checks call an overflow; and the X session wakes libraries whose
     leaks are theirs (x11-lsan.supp, and any further lists named), added to the run's own
-    suppressions."""
+    suppressions. The build says whether the game is sanitized (KALVO_GAME_SANITIZED), so the
+    suppressions are added also where the run sets no sanitizer options of its own."""
     env = {}
     asan = os.environ.get("ASAN_OPTIONS")
     if asan:
@@ -379,7 +380,7 @@ def sanitizer_env(work, extra_suppressions=()):
     ours = [os.path.join(here, name) for name in ("x11-lsan.supp",) + tuple(extra_suppressions)]
     options = [o for o in os.environ.get("LSAN_OPTIONS", "").split(":") if o]
     theirs = [o.split("=", 1)[1] for o in options if o.startswith("suppressions=")]
-    if asan or theirs:
+    if asan or theirs or os.environ.get("KALVO_GAME_SANITIZED"):
         combined = os.path.join(work, "lsan.supp")
         with open(combined, "w") as out:
             for path in theirs + ours:
@@ -560,7 +561,7 @@ def main():
 
     missing = [t for t in TOOLS if shutil.which(t) is None]
     if missing:
-        log("SKIP: missing " + ", ".join(missing) + " (./dev.sh installs them)")
+        log("SKIP: missing " + ", ".join(missing) + " (./dev.sh test installs them)")
         return SKIP
     if not os.path.exists(args.exe):
         log("SKIP: no game at " + args.exe)

@@ -316,7 +316,7 @@ def main():
     if not wayland_platform_installed():
         missing.append("Qt's wayland platform (qt6-wayland)")
     if missing:
-        log("SKIP: missing " + ", ".join(missing) + " (./dev.sh installs them)")
+        log("SKIP: missing " + ", ".join(missing) + " (./dev.sh test installs them)")
         return e2e.SKIP
     if not os.path.exists(args.exe):
         log("SKIP: no game at " + args.exe)

@@ -210,7 +210,7 @@ def main():
     tools = TOOLS + (("xset",) if args.held_key else ("wmctrl",))
     missing = [t for t in tools if shutil.which(t) is None]
     if missing:
-        log("SKIP: missing " + ", ".join(missing) + " (./dev.sh installs them)")
+        log("SKIP: missing " + ", ".join(missing) + " (./dev.sh test installs them)")
         return SKIP
 
     def body(desk, work):

@@ -56,6 +56,25 @@ INSTANTIATE_TEST_SUITE_P(
                       return b;
                   },
                   Verdict::Wrong},
+        // Rows 0 and 1 of column 0 swapped, inside box 0: every column and box still holds each digit
+        // once, and only rows 0 and 1 repeat one.
+        CheckCase{"TwoDigitsOfAColumnSwappedWithinABox",
+                  [] {
+                      CellArray b = Solved();
+                      std::swap(b[static_cast<std::size_t>(CellIndex(0, 0))],
+                                b[static_cast<std::size_t>(CellIndex(0, 1))]);
+                      return b;
+                  },
+                  Verdict::Wrong},
+        // The same at the other end of the board: rows 7 and 8 of column 8, inside box 8.
+        CheckCase{"TwoDigitsOfTheLastColumnSwappedWithinItsBox",
+                  [] {
+                      CellArray b = Solved();
+                      std::swap(b[static_cast<std::size_t>(CellIndex(8, 7))],
+                                b[static_cast<std::size_t>(CellIndex(8, 8))]);
+                      return b;
+                  },
+                  Verdict::Wrong},
         // A Latin square: every row and column holds each digit once, every box repeats some.
         CheckCase{"RightRowsAndColumnsWrongBoxes",
                   [] {

@@ -2,8 +2,18 @@
 #pragma once
 
 #include "app/gamestate.h"
+#include "engine/check.h"
 
 #include <QString>
+
+#include <ostream>
+
+namespace kalvo {
+// Every test file that compares verdicts prints them alike.
+inline void PrintTo(Verdict v, std::ostream* os) {
+    *os << (v == Verdict::Right ? "Right" : v == Verdict::Wrong ? "Wrong" : "Unfinished");
+}
+} // namespace kalvo
 
 namespace kalvo::test {
 

@@ -123,6 +123,37 @@ INSTANTIATE_TEST_SUITE_P(SixLevels, LevelTest,
                                            LevelCase{"Postdoc", Level::Postdoc, 58, 62}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+// Which cells a seeded game empties follows from the order of the draws: the count, then for each
+// try a column and then a row. The expected cells are drawn here from a copy of the engine, and the
+// row-first reading of the same numbers is shown to empty other cells, so the test tells the two apart.
+TEST(BlankCells, DrawsTheColumnBeforeTheRow) {
+    for (const std::uint64_t seed : {1u, 20240611u, 936u}) {
+        SCOPED_TRACE(seed);
+        const LevelRange range = RangeOf(Level::Primary);
+        RandomEngine engine(seed);
+        RandomEngine copy = engine;
+        CellArray given = BoardOf(Template1);
+        BlankCells(given, range, engine);
+
+        const int n = range.base + Random(copy, range.span);
+        std::set<int> columnFirst, rowFirst;
+        while (static_cast<int>(columnFirst.size()) < n) {
+            const int first = Random(copy, 9);
+            const int second = Random(copy, 9);
+            columnFirst.insert(CellIndex(first, second));
+            rowFirst.insert(CellIndex(second, first)); // as many distinct cells, try for try
+        }
+        std::set<int> emptied;
+        for (int i = 0; i < 81; ++i)
+            if (given[static_cast<std::size_t>(i)].isEmpty())
+                emptied.insert(i);
+        EXPECT_EQ(emptied, columnFirst);
+        EXPECT_NE(rowFirst, columnFirst);
+        // Both used the same draws, so the next game's numbers follow on alike.
+        EXPECT_EQ(engine, copy);
+    }
+}
+
 TEST(BlankCells, EndsOnABoardWithFewerDigitsThanDrawn) {
     RandomEngine engine(7);
     CellArray given = BoardOf(Template1.left(20));

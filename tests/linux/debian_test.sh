@@ -18,7 +18,7 @@ bad() { echo "FAILED: $*"; failed=$((failed + 1)); }
 finish() { echo "$passed passed, $failed failed"; [ "$failed" -eq 0 ]; exit; }
 
 for tool in dpkg-buildpackage dpkg-parsechangelog dh lintian autopkgtest; do
-  command -v "$tool" >/dev/null || skip "$tool is missing (./dev.sh installs it)"
+  command -v "$tool" >/dev/null || skip "$tool is missing (./dev.sh test installs it)"
 done
 
 version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)

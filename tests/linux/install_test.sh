@@ -36,7 +36,7 @@ cleanup() {
   dpkg -r kalvo >/dev/null 2>&1 || true
 }
 trap cleanup EXIT
-dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i (are the dependencies installed? ./dev.sh installs them)"; }
+dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i (are the dependencies installed? ./dev.sh test installs them)"; }
 ok "installed"
 
 # The package's own list, since a slimmed-down system may tell dpkg to leave out documentation.

@@ -599,6 +599,32 @@ TEST(Cp936, EveryCharacterOutsidePrivateUseRoundTrips) {
     EXPECT_EQ(EncodeCp936(QString(QChar(0xDC00))), QByteArray("?"));
 }
 
+// The second byte of a two-byte character is 0x40 to 0x7E or 0x80 to 0xFE, after a first byte of 0x81
+// to 0xFE; 0x7F (DEL) never is one, nor 0xFF. A byte that cannot follow stays a character of its own,
+// so a broken first byte takes nothing with it. Each row: the bytes, the length of the first
+// character, and (where the code page assigns it) what the bytes decode to.
+TEST(Cp936, TheSecondByteOfATwoByteCharacterAtItsBounds) {
+    struct Row {
+        const char* bytes;
+        qsizetype length;
+        std::u16string text; // empty: not looked at
+    };
+    const Row rows[] = {
+        {"\x81\x3F", 1, u"\uFFFD?"},    {"\x81\x40", 2, u"\u4E02"},  {"\x81\x7E", 2, u"\u4E8A"},
+        {"\x81\x7F", 1, u"\uFFFD\x7F"}, {"\x81\x80", 2, u"\u4E90"},  {"\x81\xFE", 2, u"\u4FA2"},
+        {"\x81\xFF", 1, u""},           {"\xFE\x40", 2, u"\uFA0C"},  {"\xFE\x7F", 1, u"\uFFFD\x7F"},
+        {"\xFF\x40", 1, u""},           {"\x80\x40", 1, u"\u20AC@"}, {"\x81", 1, u"\uFFFD"},
+    };
+    for (const Row& row : rows) {
+        const QByteArray bytes(row.bytes);
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        EXPECT_EQ(Cp936CharLength(bytes.constData(), bytes.constEnd()), row.length);
+        if (!row.text.empty()) {
+            EXPECT_EQ(DecodeCp936(bytes), QString::fromStdU16String(row.text));
+        }
+    }
+}
+
 // Decoding stays inside the bytes it is given and ends each broken sequence in one replacement
 // character; the INI reader must survive any file.
 TEST(Cp936, ArbitraryBytesDecodeAndParseSafely) {

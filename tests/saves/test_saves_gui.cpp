@@ -524,6 +524,26 @@ TEST_F(SavesPanels, TheSettingsSectionIsNeverDeletedUnderAnotherSpelling) {
     EXPECT_EQ(ReadBytes(saves()), content);
 }
 
+// A hand-edited file may hold one name in two spellings; the INI rules make them one save, so the
+// delete erases both sections, and the list must lose both names, whichever of them was chosen.
+TEST_F(SavesPanels, DeletingANameListedInAnotherLetterCaseLeavesTheListAsTheFile) {
+    const QByteArray content = sectionBytes(QStringLiteral("Abc"), FirstBoard, Solution, Givens) +
+                               sectionBytes(QStringLiteral("第一局"), FirstBoard, Solution, Givens) +
+                               sectionBytes(QStringLiteral("ABC"), FirstBoard, Solution, Givens);
+    for (const int chosen : {2, 0}) {
+        SCOPED_TRACE(chosen == 2 ? "ABC chosen" : "Abc chosen");
+        WriteBytes(saves(), content);
+        form->N3->trigger();
+        ASSERT_EQ(listed(),
+                  (QStringList{QStringLiteral("Abc"), QStringLiteral("第一局"), QStringLiteral("ABC")}));
+        form->ListBox1->setCurrentRow(chosen);
+        form->N25->trigger();
+        EXPECT_EQ(ListSaves(*SaveFile), QStringList{QStringLiteral("第一局")});
+        EXPECT_EQ(listed(), ListSaves(*SaveFile));
+    }
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
 // A write that fails shows the error box and keeps the panels and the file in step.
 TEST_F(SavesPanels, FailedWritesShowTheErrorBoxAndChangeNothing) {
     WriteBytes(saves(), fixture());
@@ -687,6 +707,82 @@ TEST_F(SavesPanels, MenuCommandsChosenWithTheKeysFocusTheirPanel) {
             ASSERT_TRUE(input->parentWidget()->isVisible()) << "the command ran";
             EXPECT_EQ(form->focusWidget(), byKey ? input : static_cast<QWidget*>(form->StringGrid1));
         }
+}
+
+// "保存当前游戏" chosen with the keys selects the name kept in the box, so that what the player
+// types replaces it; either Enter chooses it.
+TEST_F(SavesPanels, TheSaveCommandChosenWithTheKeysSelectsTheKeptName) {
+    putBoard(FirstBoard);
+    form->show();
+    for (const bool keypad : {false, true}) {
+        SCOPED_TRACE(keypad ? "keypad Enter" : "Return");
+        // The offscreen platform leaves no window active once a popup has closed; a desktop keeps
+        // the main window active.
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        save(QStringLiteral("old"));
+        ASSERT_EQ(takeMessages(), QStringList{SaveCompletedMessage()});
+        ASSERT_EQ(form->Edit1->text(), QStringLiteral("old"));
+        form->StringGrid1->setFocus(Qt::OtherFocusReason);
+        QTimer::singleShot(0, form.get(), [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_EQ(menu, form->PopupMenu1);
+            menu->setActiveAction(form->N1);
+            QTest::keyClick(menu, keypad ? Qt::Key_Enter : Qt::Key_Return,
+                            keypad ? Qt::KeypadModifier : Qt::NoModifier);
+        });
+        form->PopupMenu1->exec(form->mapToGlobal(QPoint(100, 100)));
+        ASSERT_EQ(form->focusWidget(), form->Edit1);
+        EXPECT_EQ(form->Edit1->selectedText(), QStringLiteral("old"));
+        QTest::keyClicks(form->Edit1, QStringLiteral("new"));
+        EXPECT_EQ(form->Edit1->text(), QStringLiteral("new"));
+        QTest::keyClick(form->Edit1, Qt::Key_Return);
+        EXPECT_EQ(takeMessages(), QStringList{SaveCompletedMessage()});
+        EXPECT_EQ(ListSaves(*SaveFile), (QStringList{QStringLiteral("old"), QStringLiteral("new")}));
+        QFile::remove(saves());
+    }
+}
+
+// With both panels open, the one closed from its own input hands the keyboard to the board, not to
+// the other panel's input: by its keys, by its buttons, by saving or loading.
+TEST_F(SavesPanels, ClosingOnePanelOfTwoHandsTheKeyboardToTheBoard) {
+    WriteBytes(saves(), sectionBytes(QStringLiteral("第一局"), FirstBoard, Solution, Givens));
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    struct Way {
+        const char* name;
+        bool savePanel;
+        std::function<void()> close;
+    };
+    const Way ways[] = {
+        {"Esc in the name box", true, [&] { QTest::keyClick(form->Edit1, Qt::Key_Escape); }},
+        {"取消", true, [&] { form->SpeedButton9->click(); }},
+        {"Enter in the name box", true, [&] { QTest::keyClick(form->Edit1, Qt::Key_Return); }},
+        {"Esc in the list", false, [&] { QTest::keyClick(form->ListBox1, Qt::Key_Escape); }},
+        {"取消离开", false, [&] { form->SpeedButton11->click(); }},
+        {"Enter in the list", false, [&] { QTest::keyClick(form->ListBox1, Qt::Key_Return); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        putBoard(FirstBoard);
+        form->N3Click();
+        form->N1Click();
+        form->Edit1->setText(QStringLiteral("键盘"));
+        QWidget* input =
+            way.savePanel ? static_cast<QWidget*>(form->Edit1) : static_cast<QWidget*>(form->ListBox1);
+        input->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(form->focusWidget(), input);
+        way.close();
+        takeMessages();
+        EXPECT_EQ(form->Panel1->isVisible(), !way.savePanel);
+        EXPECT_EQ(form->Panel2->isVisible(), way.savePanel);
+        EXPECT_EQ(form->focusWidget(), form->StringGrid1)
+            << "the keyboard went to "
+            << (form->focusWidget() ? form->focusWidget()->metaObject()->className() : "nothing");
+        form->Panel1->hide();
+        form->Panel2->hide();
+    }
 }
 
 } // namespace
