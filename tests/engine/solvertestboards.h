@@ -1,0 +1,54 @@
+// Boards for the tests of the solver's commands: puzzles cut from the first template with one or
+// several solutions, and small boards built cell by cell.
+#pragma once
+
+#include "app/gamestate.h"
+#include "enginetestdata.h"
+
+#include <QString>
+
+#include <initializer_list>
+
+namespace kalvo::test {
+
+struct Placed {
+    int row; // 0-based
+    int col;
+    int digit; // 0 empties the cell
+};
+
+inline CellArray With(CellArray board, std::initializer_list<Placed> cells) {
+    for (const Placed& p : cells)
+        board[static_cast<std::size_t>(CellIndex(p.col, p.row))] =
+            p.digit ? QString::number(p.digit) : QString();
+    return board;
+}
+
+inline CellArray Solved1() {
+    return BoardOf(Template1);
+}
+
+// In the first template, rows 1 and 5 (0-based 0 and 4) hold 5 7 in columns 1 and 2 and 7 5 below:
+// a rectangle over two boxes. With its four cells empty the puzzle has two solutions, the template
+// and the template with the rectangle's digits swapped.
+inline CellArray RectangleSwapped() {
+    return With(Solved1(), {{0, 0, 7}, {0, 1, 5}, {4, 0, 5}, {4, 1, 7}});
+}
+inline CellArray TwoSolutionPuzzle() {
+    return With(Solved1(), {{0, 0, 0}, {0, 1, 0}, {4, 0, 0}, {4, 1, 0}, {8, 8, 0}});
+}
+
+// A puzzle with one solution, the template: three cells empty, none of them on a rectangle.
+inline CellArray OneSolutionPuzzle() {
+    return With(Solved1(), {{8, 8, 0}, {3, 3, 0}, {6, 4, 0}});
+}
+
+// A board that keeps the rules but has no solution: the top row wants a 9 in its last cell, whose
+// column already holds one.
+inline CellArray NoSolutionBoard() {
+    return With(
+        CellArray{},
+        {{0, 0, 1}, {0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}, {0, 5, 6}, {0, 6, 7}, {0, 7, 8}, {5, 8, 9}});
+}
+
+} // namespace kalvo::test
