@@ -4,11 +4,22 @@
 // the slowest, with its line number, each puzzle timed as the least of three passes.
 //
 //   bench_solver FILE
+//
+// With --steps, plays each puzzle with the step finder instead, placing the digit of each step found
+// until none is, and prints per puzzle "solved N" or "stuck N OUTCOME" after N placements; on
+// standard error the share solved without trial, how placements and eliminations spread over the
+// techniques, the hardest technique each puzzle needed, and any step whose digit is not the
+// solution's (there must be none).
+//
+//   bench_solver --steps FILE
 #include "engine/solver.h"
+#include "engine/steps.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -43,16 +54,99 @@ bool ReadLine(const std::string& text, Digits& board) {
     return true;
 }
 
+constexpr const char* TechniqueNames[] = {"naked single", "hidden single", "locked candidates", "naked pair",
+                                          "naked triple", "hidden pair",   "hidden triple",     "X-Wing"};
+constexpr const char* OutcomeNames[] = {"Found", "Full", "Mistake", "Several", "NeedsTrial"};
+
+int PlaySteps(const std::vector<Puzzle>& puzzles) {
+    constexpr int Kinds = 8;
+    std::array<long, 3> hiddenBy{};       // hidden singles by house: row, column, box
+    std::array<long, Kinds> placements{}; // by placement technique
+    long placedAfterEliminations = 0;
+    std::array<long, Kinds> eliminations{}; // eliminations made, by technique
+    std::array<long, Kinds + 1> hardest{};  // solved puzzles by hardest technique; last: stuck
+    std::array<long, 5> stuckAs{};
+    long solved = 0, wrong = 0, steps = 0;
+    std::string out;
+    const auto start = std::chrono::steady_clock::now();
+    for (const Puzzle& p : puzzles) {
+        const Digits solution = Solve(p.board).value_or(Digits{});
+        Digits board = p.board;
+        int placed = 0, worst = 0;
+        StepResult r;
+        for (;;) {
+            r = FindNextStep(board);
+            if (r.outcome != StepOutcome::Found)
+                break;
+            ++steps;
+            const Step& step = r.step;
+            if (step.digit != solution[static_cast<std::size_t>(step.cell)]) {
+                ++wrong;
+                std::fprintf(stderr, "line %d: step puts %d in cell %d, the solution has %d\n", p.line,
+                             step.digit, step.cell, solution[static_cast<std::size_t>(step.cell)]);
+            }
+            ++placements[static_cast<std::size_t>(step.placement)];
+            worst = std::max(worst, static_cast<int>(step.placement));
+            if (step.placement == Technique::HiddenSingle)
+                ++hiddenBy[static_cast<std::size_t>(step.house.kind)];
+            if (!step.eliminations.empty())
+                ++placedAfterEliminations;
+            for (const Elimination& e : step.eliminations) {
+                ++eliminations[static_cast<std::size_t>(e.technique)];
+                worst = std::max(worst, static_cast<int>(e.technique));
+            }
+            board[static_cast<std::size_t>(step.cell)] = static_cast<std::uint8_t>(step.digit);
+            ++placed;
+        }
+        if (r.outcome == StepOutcome::Full) {
+            ++solved;
+            ++hardest[static_cast<std::size_t>(worst)];
+            out += "solved " + std::to_string(placed) + "\n";
+        } else {
+            ++hardest[Kinds];
+            ++stuckAs[static_cast<std::size_t>(r.outcome)];
+            out += "stuck " + std::to_string(placed) + " " + OutcomeNames[static_cast<int>(r.outcome)] + "\n";
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fwrite(out.data(), 1, out.size(), stdout);
+
+    const auto n = static_cast<double>(puzzles.size());
+    std::fprintf(stderr, "%zu puzzles: %ld solved without trial (%.2f %%), %ld stuck", puzzles.size(), solved,
+                 100.0 * static_cast<double>(solved) / n, static_cast<long>(puzzles.size()) - solved);
+    for (int o = 2; o < 5; ++o)
+        if (stuckAs[static_cast<std::size_t>(o)] != 0)
+            std::fprintf(stderr, " (%s %ld)", OutcomeNames[o], stuckAs[static_cast<std::size_t>(o)]);
+    std::fprintf(stderr, "\n%ld steps in %.1f s (%.1f us a step), %ld with a digit not the solution's\n",
+                 steps, seconds, 1e6 * seconds / static_cast<double>(std::max(steps, 1L)), wrong);
+    std::fprintf(stderr,
+                 "placements: naked single %ld; hidden single %ld (box %ld, row %ld, column %ld); "
+                 "%ld of them after eliminations\n",
+                 placements[0], placements[1], hiddenBy[2], hiddenBy[0], hiddenBy[1],
+                 placedAfterEliminations);
+    std::fprintf(stderr, "eliminations:");
+    for (int t = 2; t < Kinds; ++t)
+        std::fprintf(stderr, " %s %ld;", TechniqueNames[t], eliminations[static_cast<std::size_t>(t)]);
+    std::fprintf(stderr, "\nsolved puzzles by the hardest technique they needed:");
+    for (int t = 0; t < Kinds; ++t)
+        std::fprintf(stderr, " %s %ld (%.2f %%);", TechniqueNames[t], hardest[static_cast<std::size_t>(t)],
+                     100.0 * static_cast<double>(hardest[static_cast<std::size_t>(t)]) / n);
+    std::fprintf(stderr, "\n");
+    return wrong == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: bench_solver FILE\n";
+    const bool steps = argc == 3 && std::strcmp(argv[1], "--steps") == 0;
+    if (argc != 2 && !steps) {
+        std::cerr << "usage: bench_solver [--steps] FILE\n";
         return 2;
     }
-    std::ifstream in(argv[1]);
+    const char* file = argv[argc - 1];
+    std::ifstream in(file);
     if (!in) {
-        std::cerr << "bench_solver: cannot read " << argv[1] << "\n";
+        std::cerr << "bench_solver: cannot read " << file << "\n";
         return 2;
     }
     std::vector<Puzzle> puzzles;
@@ -66,9 +160,11 @@ int main(int argc, char** argv) {
         puzzles.push_back(p);
     }
     if (puzzles.empty()) {
-        std::cerr << "bench_solver: no puzzle in " << argv[1] << "\n";
+        std::cerr << "bench_solver: no puzzle in " << file << "\n";
         return 2;
     }
+    if (steps)
+        return PlaySteps(puzzles);
 
     // Each puzzle's time is the least of a few passes: on a shared machine a single pass also
     // measures whoever else had the core.
