@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include <bit>
+#include <algorithm>
 
 namespace kalvo {
 
@@ -26,7 +26,11 @@ int BoxOf(int cellIndex) {
     return (RowOf(cellIndex) / 3) * 3 + ColumnOf(cellIndex) / 3;
 }
 
-QString CellList(const std::vector<int>& cells) {
+// The cells as a player reads them: row by row, each from the left.
+QString CellList(std::vector<int> cells) {
+    std::sort(cells.begin(), cells.end(), [](int a, int b) {
+        return RowOf(a) != RowOf(b) ? RowOf(a) < RowOf(b) : ColumnOf(a) < ColumnOf(b);
+    });
     QStringList names;
     for (int cell : cells)
         names << CellName(cell);

@@ -128,12 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
                           {House::Kind::Column, 7}},
                          {At(1, 2), At(1, 7), At(6, 2), At(6, 7)},
                          Set({5}),
-                         {At(4, 2)},
+                         {At(4, 2), At(3, 7)}, // CellIndex order: column 3 first
                          Set({5})}}),
-                 QStringLiteral(
-                     "第5行第5列可以填 5。\n"
-                     "1. X-Wing：在第2行和第7行里，5 都只能填在第3列和第8列，所以 5 不能填在第5行第3列。\n"
-                     "最后，摒除：第5列里只有第5行第5列还能填 5。")},
+                 QStringLiteral("第5行第5列可以填 5。\n"
+                                "1. X-Wing：在第2行和第7行里，5 都只能填在第3列和第8列，所以 5 "
+                                "不能填在第4行第8列、第5行第3列。\n"
+                                "最后，摒除：第5列里只有第5行第5列还能填 5。")},
         StepCase{"Full", {StepOutcome::Full, {}}, QStringLiteral("棋盘已经填满，没有空格了。")},
         StepCase{"Mistake",
                  {StepOutcome::Mistake, {}},

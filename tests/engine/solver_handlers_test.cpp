@@ -141,6 +141,9 @@ TEST_P(NextStepTest, NamesOneCellItsDigitAndWhy) {
     press(NextStep);
     const QStringList said = takeMessages();
     ASSERT_EQ(said.size(), 1);
+    if (qEnvironmentVariableIsSet("KALVO_PRINT_WORDS"))
+        std::printf("%s\n", qPrintable(said[0]));
+    EXPECT_FALSE(said[0].contains(QStringLiteral("\n2. "))) << "one elimination, no more";
     for (const QString& part : c.said)
         EXPECT_TRUE(said[0].contains(part)) << said[0].toStdString() << " lacks " << part.toStdString();
     EXPECT_TRUE(snapshot() == before) << "the step is told, not made";
@@ -179,7 +182,39 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {QStringLiteral(
                      "从现在的盘面出发有多个解，推不出唯一确定的下一步；任何不违反规则的填法都算对。")}},
-        StepCase{"Full", {}, Solved1(), {}, {QStringLiteral("棋盘已经填满，没有空格了。")}}),
+        StepCase{"Full", {}, Solved1(), {}, {QStringLiteral("棋盘已经填满，没有空格了。")}},
+        // One elimination each, then the placement it opens.
+        StepCase{
+            "LockedCandidates",
+            test::FromRows(test::LockedCandidatesBoard),
+            test::FromRows(test::LockedCandidatesBoard),
+            {},
+            {QStringLiteral("第1行第7列可以填 7。\n1. 区块摒除："), QStringLiteral("\n最后，唯一余数：")}},
+        StepCase{"NakedPair",
+                 test::FromRows(test::NakedPairBoard),
+                 test::FromRows(test::NakedPairBoard),
+                 {},
+                 {QStringLiteral("第7行第3列可以填 2。\n1. 数对："), QStringLiteral("\n最后，唯一余数：")}},
+        StepCase{"NakedTriple",
+                 test::FromRows(test::NakedTripleBoard),
+                 test::FromRows(test::NakedTripleBoard),
+                 {},
+                 {QStringLiteral("第5行第5列可以填 7。\n1. 三数组："), QStringLiteral("\n最后，唯一余数：")}},
+        StepCase{"HiddenPair",
+                 {},
+                 test::FromRows(test::HiddenPairBoard),
+                 {},
+                 {QStringLiteral("第3行第3列可以填 5。\n1. 隐性数对："), QStringLiteral("\n最后，摒除：")}},
+        StepCase{"HiddenTriple",
+                 {},
+                 test::FromRows(test::HiddenTripleBoard),
+                 {},
+                 {QStringLiteral("第5行第6列可以填 2。\n1. 隐性三数组："), QStringLiteral("\n最后，摒除：")}},
+        StepCase{"XWing",
+                 test::FromRows(test::XWingBoard),
+                 test::FromRows(test::XWingBoard),
+                 {},
+                 {QStringLiteral("第8行第7列可以填 9。\n1. X-Wing："), QStringLiteral("\n最后，摒除：")}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // ---- Shift+F2: the check so far

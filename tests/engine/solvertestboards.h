@@ -51,4 +51,28 @@ inline CellArray NoSolutionBoard() {
         {{0, 0, 1}, {0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}, {0, 5, 6}, {0, 6, 7}, {0, 7, 8}, {5, 8, 9}});
 }
 
+// A board from the common one-line text: row by row, a digit or '.' for each cell.
+inline CellArray FromRows(const char* rows) {
+    CellArray board;
+    for (int p = 0; p < 81 && rows[p] != '\0'; ++p)
+        if (rows[p] >= '1' && rows[p] <= '9')
+            board[static_cast<std::size_t>(CellIndex(p % 9, p / 9))] = QString(QLatin1Char(rows[p]));
+    return board;
+}
+
+// Boards met on the way through puzzles with 17 givens, each where the next step needs one
+// elimination of one technique.
+inline const char* const LockedCandidatesBoard =
+    "3..845.26.82.63....64.72.831234978656.5238...8.75163.24367219582.835.6...5.68.23.";
+inline const char* const NakedPairBoard =
+    "4589762131..8325492931..6..5..2.38..8..4..3..3..6......8.5..43.93.7..16..1.3.....";
+inline const char* const NakedTripleBoard =
+    "...1.73989.7...2148.14.9....9..8...2.18...4.9....9.8...893..5...7..6...........8.";
+inline const char* const HiddenPairBoard =
+    "....2953..3.....7.4........6.......3...5...4.....1....2.3...1...5.7..3.....3....8";
+inline const char* const HiddenTripleBoard =
+    "...3.5...7.....8.....1.7...2.....51.4...7.........3.9..9.2.........6.4...1.......";
+inline const char* const XWingBoard =
+    "23.7.1.9819.8.....87....51..613..8...43918....285..1..38.1...57.17.85....5.....81";
+
 } // namespace kalvo::test
