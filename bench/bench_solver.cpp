@@ -54,12 +54,13 @@ bool ReadLine(const std::string& text, Digits& board) {
     return true;
 }
 
-constexpr const char* TechniqueNames[] = {"naked single", "hidden single", "locked candidates", "naked pair",
-                                          "naked triple", "hidden pair",   "hidden triple",     "X-Wing"};
+constexpr const char* TechniqueNames[] = {"naked single",  "hidden single", "locked candidates",
+                                          "naked pair",    "naked triple",  "hidden pair",
+                                          "hidden triple", "X-Wing",        "XY-Wing"};
 constexpr const char* OutcomeNames[] = {"Found", "Full", "Mistake", "Several", "NeedsTrial"};
 
 int PlaySteps(const std::vector<Puzzle>& puzzles) {
-    constexpr int Kinds = 8;
+    constexpr int Kinds = static_cast<int>(std::size(TechniqueNames));
     std::array<long, 3> hiddenBy{};       // hidden singles by house: row, column, box
     std::array<long, Kinds> placements{}; // by placement technique
     long placedAfterEliminations = 0;

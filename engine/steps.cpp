@@ -92,6 +92,7 @@ struct Pattern {
     unsigned digits = 0;
     Cells removedFrom;
     unsigned removed = 0;
+    std::array<int, 3> wing{}; // an XY-Wing's pivot and pincers
 };
 
 void Apply(Grid& g, const Pattern& p) {
@@ -179,6 +180,23 @@ bool Settle(const Grid& g, Pattern& p) {
         p.cells = Places(g, d) & base;
         p.removedFrom = Places(g, d) & cover & ~base;
         p.removed = p.digits;
+        break;
+    }
+    case Technique::XYWing: {
+        // The pivot holds a or b; one pincer a or c, the other b or c. Whichever the pivot takes, a
+        // pincer holds c: c leaves every cell that sees both pincers.
+        const int pivot = p.wing[0], one = p.wing[1], other = p.wing[2];
+        const DigitSet ab = CandidatesOf(g, pivot), ac = CandidatesOf(g, one), bc = CandidatesOf(g, other);
+        if (Size(ab) != 2 || Size(ac) != 2 || Size(bc) != 2 || !Table.peers[pivot].Has(one) ||
+            !Table.peers[pivot].Has(other))
+            return false;
+        const unsigned a = ab & ac, b = ab & bc, c = ac & bc;
+        if (Size(a) != 1 || Size(b) != 1 || a == b || Size(c) != 1 || (c & ab) != 0)
+            return false;
+        p.cells = Cells::Of(pivot) | Cells::Of(one) | Cells::Of(other);
+        p.digits = ab | c;
+        p.removedFrom = Places(g, std::countr_zero(c)) & Table.peers[one] & Table.peers[other];
+        p.removed = c;
         break;
     }
     default:
@@ -301,9 +319,39 @@ void XWings(const Grid& g, std::vector<Pattern>& out) {
     }
 }
 
-constexpr Technique EliminationOrder[] = {Technique::LockedCandidates, Technique::NakedPair,
-                                          Technique::NakedTriple,      Technique::HiddenPair,
-                                          Technique::HiddenTriple,     Technique::XWing};
+// The house two cells share, the box first.
+int SharedHouse(int a, int b) {
+    const std::uint32_t both = Table.housesOf[a] & Table.housesOf[b];
+    return (both >> 18) != 0 ? 18 + std::countr_zero(both >> 18) : std::countr_zero(both);
+}
+
+void XYWings(const Grid& g, std::vector<Pattern>& out) {
+    for (int pivot : ReadingOrder) {
+        const DigitSet ab = CandidatesOf(g, pivot);
+        if (Size(ab) != 2)
+            continue;
+        for (Cells s1 = Table.peers[pivot] & g.open; !s1.Empty();) {
+            const int one = s1.PopFirst();
+            const DigitSet ac = CandidatesOf(g, one);
+            if (Size(ac) != 2 || Size(ac & ab) != 1)
+                continue;
+            for (Cells s2 = Table.peers[pivot] & g.open; !s2.Empty();) {
+                const int other = s2.PopFirst();
+                const DigitSet bc = CandidatesOf(g, other);
+                // Each wing once: the pincer holding the pivot's lower digit first.
+                if (Size(bc) != 2 || Size(bc & ab) != 1 || (bc & ab) == (ac & ab) || (ac & ab) > (bc & ab))
+                    continue;
+                Pattern p = Make(Technique::XYWing, {SharedHouse(pivot, one), SharedHouse(pivot, other)});
+                p.wing = {pivot, one, other};
+                Keep(g, p, out);
+            }
+        }
+    }
+}
+
+constexpr Technique EliminationOrder[] = {
+    Technique::LockedCandidates, Technique::NakedPair, Technique::NakedTriple, Technique::HiddenPair,
+    Technique::HiddenTriple,     Technique::XWing,     Technique::XYWing};
 
 std::vector<Pattern> Find(const Grid& g, Technique t) {
     std::vector<Pattern> out;
@@ -325,6 +373,9 @@ std::vector<Pattern> Find(const Grid& g, Technique t) {
         break;
     case Technique::XWing:
         XWings(g, out);
+        break;
+    case Technique::XYWing:
+        XYWings(g, out);
         break;
     default:
         break;
@@ -364,7 +415,10 @@ StepResult Found(const Placement& p, const std::vector<Pattern>& made) {
         e.technique = m.technique;
         for (int i = 0; i < m.houseCount; ++i)
             e.houses.push_back(HouseOf(m.houses[static_cast<std::size_t>(i)]));
-        e.cells = CellList(m.cells);
+        if (m.technique == Technique::XYWing)
+            e.cells.assign(m.wing.begin(), m.wing.end());
+        else
+            e.cells = CellList(m.cells);
         e.digits = static_cast<DigitSet>(m.digits);
         e.removedFrom = CellList(m.removedFrom);
         e.removed = static_cast<DigitSet>(m.removed);

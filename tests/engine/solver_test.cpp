@@ -17,40 +17,9 @@ bool IsFullGrid(const Digits& board) {
     return KeepsTheRules(board) && kalvo::test::Filled(board) == 81;
 }
 
-int At(int row, int col) {
-    return col * 9 + row;
-}
-
-// Four cells of a complete grid on two rows of one band and two columns, holding a b / b a: with
-// them emptied the grid has exactly two solutions, the grid and the grid with a and b swapped there.
-std::vector<int> FindSwappableRectangle(const Digits& grid) {
-    for (int r1 = 0; r1 < 9; ++r1)
-        for (int r2 = r1 + 1; r2 < (r1 / 3) * 3 + 3; ++r2)
-            for (int c1 = 0; c1 < 9; ++c1)
-                for (int c2 = (c1 / 3) * 3 + 3; c2 < 9; ++c2)
-                    if (grid[At(r1, c1)] == grid[At(r2, c2)] && grid[At(r1, c2)] == grid[At(r2, c1)])
-                        return {At(r1, c1), At(r1, c2), At(r2, c1), At(r2, c2)};
-    return {};
-}
-
-struct TwoSolutions {
-    Digits givens;
-    std::vector<int> rectangle;
-};
-
-TwoSolutions GridWithTwoSolutions() {
-    for (const Digits& t : kalvo::test::Templates()) {
-        const auto cells = FindSwappableRectangle(t);
-        if (cells.empty())
-            continue;
-        Digits givens = t;
-        for (int c : cells)
-            givens[c] = 0;
-        return {givens, cells};
-    }
-    ADD_FAILURE() << "no template holds a swappable rectangle";
-    return {};
-}
+using kalvo::test::At;
+using kalvo::test::GridWithTwoSolutions;
+using kalvo::test::TwoSolutions;
 
 TEST(SolverTemplates, EachIsItsOwnOnlySolutionAndSolvesWithCellsRemoved) {
     const auto templates = kalvo::test::Templates();

@@ -4,6 +4,8 @@
 
 #include "engine/solver.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -80,6 +82,42 @@ inline bool Extends(const solver::Digits& whole, const solver::Digits& part) {
         if (part[i] != 0 && whole[i] != part[i])
             return false;
     return true;
+}
+
+inline int At(int row, int col) {
+    return col * 9 + row;
+}
+
+// Four cells of a complete grid on two rows of one band and two columns, holding a b / b a: with
+// them emptied the grid has exactly two solutions, the grid and the grid with a and b swapped there.
+inline std::vector<int> FindSwappableRectangle(const solver::Digits& grid) {
+    for (int r1 = 0; r1 < 9; ++r1)
+        for (int r2 = r1 + 1; r2 < (r1 / 3) * 3 + 3; ++r2)
+            for (int c1 = 0; c1 < 9; ++c1)
+                for (int c2 = (c1 / 3) * 3 + 3; c2 < 9; ++c2)
+                    if (grid[At(r1, c1)] == grid[At(r2, c2)] && grid[At(r1, c2)] == grid[At(r2, c1)])
+                        return {At(r1, c1), At(r1, c2), At(r2, c1), At(r2, c2)};
+    return {};
+}
+
+struct TwoSolutions {
+    solver::Digits givens;
+    std::vector<int> rectangle;
+};
+
+// The first template with a swappable rectangle, the rectangle emptied.
+inline TwoSolutions GridWithTwoSolutions() {
+    for (const solver::Digits& t : Templates()) {
+        const auto cells = FindSwappableRectangle(t);
+        if (cells.empty())
+            continue;
+        solver::Digits givens = t;
+        for (int c : cells)
+            givens[static_cast<std::size_t>(c)] = 0;
+        return {givens, cells};
+    }
+    ADD_FAILURE() << "no template holds a swappable rectangle";
+    return {};
 }
 
 } // namespace kalvo::test
