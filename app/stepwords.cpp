@@ -81,6 +81,18 @@ QString EliminationWords(const Elimination& e) {
         return name + QStringLiteral("在%1和%2里，%3 都只能填在%4和%5，所以 %3 不能填在%6。")
                           .arg(HouseAt(e.houses, 0), HouseAt(e.houses, 1), digits, HouseAt(e.houses, 2),
                                HouseAt(e.houses, 3), removedFrom);
+    case Technique::XYWing: {
+        // The pivot first, then the pincer in the first house, then the other. Whichever of its two
+        // digits the pivot takes, one pincer must take the third digit.
+        const auto cellAt = [&e](std::size_t i) {
+            return i < e.cells.size() ? CellName(e.cells[i]) : QString();
+        };
+        const QString third = DigitList(e.removed);
+        return name + QStringLiteral("%1只能填 %2；%3（同在%4）和%5（同在%6）各能填其中一个数和 %7。"
+                                     "不管%1填哪个，%7 总要填在这两格之一，所以 %7 不能填在%8。")
+                          .arg(cellAt(0), DigitList(static_cast<DigitSet>(e.digits & ~e.removed)), cellAt(1),
+                               HouseAt(e.houses, 0), cellAt(2), HouseAt(e.houses, 1), third, removedFrom);
+    }
     case Technique::NakedSingle:
     case Technique::HiddenSingle:
         break;
@@ -154,9 +166,11 @@ QString TechniqueName(Technique technique) {
     case Technique::HiddenTriple:
         return QStringLiteral("隐性三数组");
     case Technique::XWing:
+        return QStringLiteral("X-Wing");
+    case Technique::XYWing:
         break;
     }
-    return QStringLiteral("X-Wing");
+    return QStringLiteral("XY-Wing");
 }
 
 QString StepWords(const solver::StepResult& result) {

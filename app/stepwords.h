@@ -19,7 +19,7 @@ namespace kalvo {
 QString CellName(int cellIndex);
 // "第3行", "第5列" or "第2宫".
 QString HouseName(const solver::House& house);
-// 唯一余数, 摒除, 区块摒除, 数对, 三数组, 隐性数对, 隐性三数组, X-Wing.
+// 唯一余数, 摒除, 区块摒除, 数对, 三数组, 隐性数对, 隐性三数组, X-Wing, XY-Wing.
 QString TechniqueName(solver::Technique technique);
 
 // The next step in a message: the cell, its digit and the reasons, each elimination named; or why

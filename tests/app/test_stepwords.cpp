@@ -134,6 +134,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 "1. X-Wing：在第2行和第7行里，5 都只能填在第3列和第8列，所以 5 "
                                 "不能填在第4行第8列、第5行第3列。\n"
                                 "最后，摒除：第5列里只有第5行第5列还能填 5。")},
+        // The pivot, then the pincer it shares a row with, then the one it shares a box with.
+        StepCase{"XYWing",
+                 Found(At(0, 0), 6, Technique::NakedSingle, {},
+                       {{Technique::XYWing,
+                         {{House::Kind::Row, 3}, Box2},
+                         {At(3, 4), At(3, 8), At(1, 4)},
+                         Set({2, 4, 9}),
+                         {At(1, 8), At(3, 5)},
+                         Set({9})}}),
+                 QStringLiteral(
+                     "第1行第1列可以填 6。\n"
+                     "1. XY-Wing：第4行第5列只能填 2、4；第4行第9列（同在第4行）和第2行第5列（同在第2宫）"
+                     "各能填其中一个数和 9。不管第4行第5列填哪个，9 总要填在这两格之一，"
+                     "所以 9 不能填在第2行第9列、第4行第6列。\n"
+                     "最后，唯一余数：第1行第1列只剩 6 可填。")},
         StepCase{"Full", {StepOutcome::Full, {}}, QStringLiteral("棋盘已经填满，没有空格了。")},
         StepCase{"Mistake",
                  {StepOutcome::Mistake, {}},

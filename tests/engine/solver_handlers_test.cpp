@@ -214,7 +214,13 @@ INSTANTIATE_TEST_SUITE_P(
                  test::FromRows(test::XWingBoard),
                  test::FromRows(test::XWingBoard),
                  {},
-                 {QStringLiteral("第8行第7列可以填 9。\n1. X-Wing："), QStringLiteral("\n最后，摒除：")}}),
+                 {QStringLiteral("第8行第7列可以填 9。\n1. X-Wing："), QStringLiteral("\n最后，摒除：")}},
+        StepCase{
+            "XYWing",
+            test::FromRows(test::XYWingBoard),
+            test::FromRows(test::XYWingBoard),
+            {},
+            {QStringLiteral("第2行第5列可以填 5。\n1. XY-Wing："), QStringLiteral("\n最后，唯一余数：")}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // ---- Shift+F2: the check so far
