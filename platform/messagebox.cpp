@@ -24,8 +24,8 @@ class TMessageBox : public QMessageBox {
     using QMessageBox::QMessageBox;
 
   protected:
-    // Ctrl+C copies the box's text, as the standard box does on the desktop the game was made for: a
-    // player can keep an explanation, and a test can read what the box says.
+    // Ctrl+C copies the box's text, as message boxes on many desktops do: a player can keep an
+    // explanation of a step, and a test can read what the box says.
     void keyPressEvent(QKeyEvent* event) override {
         if (event->matches(QKeySequence::Copy)) {
             QGuiApplication::clipboard()->setText(text());
