@@ -25,7 +25,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalvo_e2e import (SKIP, TOOLS, Desktop, Failure, Game, check, copy_game, log,  # noqa: E402
+from kalvo_e2e import (SKIP, TOOLS, Desktop, Game, check, copy_game, log,  # noqa: E402
                        run_play, wait_for)
 
 # The first template of the library, in CellIndex order (down each column), as the tests know it.
@@ -138,11 +138,11 @@ def play(desk, exe, files):
     desk.shot("pasted")
     game.key("5")  # into the selected cell, the top-left one, empty in the puzzle
     wait_for(lambda: game.board()[0] != "empty", "the typed digit in the top-left cell")
-    check(True, "the board has the keyboard after the paste")
+    log("ok: the board has the keyboard after the paste")
 
     game.key("ctrl+c")
     wait_for(lambda: clipboard(desk) == PUZZLE, "the givens on the clipboard")
-    check(True, "Ctrl+C gives the puzzle's givens row by row: " + PUZZLE)
+    log("ok: Ctrl+C gives the puzzle's givens row by row: " + PUZZLE)
 
     row, col = BLANKS[1]
     select(game, row, col)
