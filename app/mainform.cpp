@@ -386,6 +386,18 @@ void TForm1::createKeys() {
     AddButtonKey(this, QKeySequence(Qt::Key_F4), SpeedButton2);           // 自 定 义
     AddButtonKey(this, QKeySequence(Qt::Key_F1), SpeedButton4);           // 帮助文档
     AddButtonKey(this, QKeySequence(Qt::CTRL | Qt::Key_Q), SpeedButton5); // 退出游戏
+    // The solver's commands beside the buttons they extend: Shift with the check's, the hint's and
+    // the custom board's keys; F6 after them; the desktop's copy and paste for the puzzle text. In a
+    // text box Ctrl+C and Ctrl+V stay the box's own.
+    const auto key = [this](const QKeySequence& sequence, void (TForm1::*handler)()) {
+        AddCommandKey(this, sequence, [this, handler] { RunHandler(this, [&] { (this->*handler)(); }); });
+    };
+    key(QKeySequence(Qt::SHIFT | Qt::Key_F3), &TForm1::NextStepKey);
+    key(QKeySequence(Qt::SHIFT | Qt::Key_F2), &TForm1::CheckSoFarKey);
+    key(QKeySequence(Qt::Key_F6), &TForm1::CandidatesKey);
+    key(QKeySequence(Qt::SHIFT | Qt::Key_F4), &TForm1::SolutionCountKey);
+    key(QKeySequence(Qt::CTRL | Qt::Key_C), &TForm1::CopyPuzzleKey);
+    key(QKeySequence(Qt::CTRL | Qt::Key_V), &TForm1::PastePuzzleKey);
 }
 
 QRadioButton* TForm1::SelectedLevel() const {

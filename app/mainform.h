@@ -126,6 +126,15 @@ class TForm1 : public QWidget {
     void SpeedButton6Click();
     void SpeedButton2Click();
 
+    // Keys of the solver, with no button of their own: the next step explained, the check so far,
+    // the selected cell's candidates, how many solutions, and the puzzle copied out and pasted in.
+    void NextStepKey();
+    void CheckSoFarKey();
+    void CandidatesKey();
+    void SolutionCountKey();
+    void CopyPuzzleKey();
+    void PastePuzzleKey();
+
     // Board drawing, style, selection, entry and prediction mode
     void StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect,
                              const GridDrawState& State);

@@ -30,15 +30,39 @@ Verdict CheckAnswer(const CellArray& board) {
     return Verdict::Right;
 }
 
-std::optional<int> HintTarget(bool gameActive, int col, int row, const CellArray& given,
-                              const CellArray& solution) {
+solver::Digits DigitsOf(const CellArray& cells) {
+    solver::Digits digits{};
+    for (std::size_t i = 0; i < digits.size(); ++i)
+        digits[i] = IsCellDigit(cells[i]) ? static_cast<std::uint8_t>(cells[i][0].unicode() - u'0') : 0;
+    return digits;
+}
+
+HintDecision DecideHint(bool gameActive, int col, int row, const CellArray& board, const CellArray& given,
+                        const CellArray& solution) {
+    using Kind = HintDecision::Kind;
     if (!gameActive || col < 0 || col > 8 || row < 0 || row > 8)
-        return std::nullopt;
-    const int i = CellIndex(col, row);
-    const auto at = static_cast<std::size_t>(i);
-    if (!given[at].isEmpty() || !IsCellDigit(solution[at]))
-        return std::nullopt;
-    return i;
+        return {};
+    const auto at = static_cast<std::size_t>(CellIndex(col, row));
+    if (!given[at].isEmpty())
+        return {};
+
+    const bool hasGivens =
+        std::any_of(given.begin(), given.end(), [](const QString& v) { return !v.isEmpty(); });
+    bool agrees = hasGivens && std::all_of(solution.begin(), solution.end(), IsCellDigit);
+    for (std::size_t i = 0; agrees && i < board.size(); ++i)
+        agrees = board[i].isEmpty() || board[i] == solution[i];
+    if (agrees)
+        return {Kind::Write, solution[at]};
+
+    solver::Digits digits = DigitsOf(board);
+    auto solved = solver::Solve(digits);
+    if (!solved && digits[at] != 0) {
+        digits[at] = 0;
+        solved = solver::Solve(digits);
+    }
+    if (!solved)
+        return {Kind::NoSolution, QString()};
+    return {Kind::Write, QString::number((*solved)[at])};
 }
 
 } // namespace kalvo

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/gamestate.h"
+#include "engine/solver.h"
 
 #include <optional>
 
@@ -16,10 +17,28 @@ enum class Verdict {
 // Judges a board by the rule itself. Sums alone would pass a board of repeated digits.
 Verdict CheckAnswer(const CellArray& board);
 
-// The cell whose solution digit the hint reveals, or nullopt when the hint does nothing: no board in
-// play, the cell is a given, or the solution holds no digit there (a custom board before any
-// puzzle), where revealing would only empty the player's cell.
-std::optional<int> HintTarget(bool gameActive, int col, int row, const CellArray& given,
-                              const CellArray& solution);
+// The board as the solver reads it: each cell value that is one digit 1 to 9 gives that digit, any
+// other value an empty cell.
+solver::Digits DigitsOf(const CellArray& cells);
+
+// What the hint does for the selected cell.
+struct HintDecision {
+    enum class Kind {
+        Nothing,    // no board in play, or the cell is a given
+        Write,      // the cell takes `digit`
+        NoSolution, // the board as it stands has no solution: nothing is written, the player is told
+    };
+    Kind kind = Kind::Nothing;
+    QString digit;
+};
+
+// The hint over the board's texts. While every digit on the board of a puzzle with givens agrees with
+// the solution, the hint reveals the solution's digit, as it always has. Otherwise the solution may
+// not be the one the player is filling towards (most cut puzzles have several), or belongs to another
+// puzzle altogether (a custom board has no givens): the digit then comes from a solution of the board
+// as it stands, the cell's own digit included when the board still has one with it, so a valid cell
+// is never contradicted, and left out when only that digit was in the way.
+HintDecision DecideHint(bool gameActive, int col, int row, const CellArray& board, const CellArray& given,
+                        const CellArray& solution);
 
 } // namespace kalvo

@@ -2,6 +2,7 @@
 // data between the game state, the board and the rules of engine/generation.h and engine/check.h.
 #include "app/gamestate.h"
 #include "app/mainform.h"
+#include "app/stepwords.h"
 #include "engine/check.h"
 #include "engine/gameroutines.h"
 #include "engine/generation.h"
@@ -67,6 +68,13 @@ void RestoreBoard() {
     }
 }
 
+void StartPuzzle(const CellArray& givens, const CellArray& solution) {
+    SolutionCells = solution;
+    GivenCells = givens;
+    RestoreBoard();
+    GameActive = true;
+}
+
 void TForm1::SpeedButton1Click() {
     // A negative count can only come from a damaged library and means no templates as well.
     if (TemplateCount <= 0) {
@@ -119,12 +127,18 @@ void TForm1::SpeedButton7Click() {
 }
 
 void TForm1::SpeedButton6Click() {
-    const auto target = HintTarget(GameActive, CurrentCol, CurrentRow, GivenCells, SolutionCells);
-    if (!target)
+    CellArray board;
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            board[static_cast<std::size_t>(CellIndex(col, row))] = StringGrid1->Cells(col, row);
+    const HintDecision hint =
+        DecideHint(GameActive, CurrentCol, CurrentRow, board, GivenCells, SolutionCells);
+    if (hint.kind == HintDecision::Kind::NoSolution)
+        ShowMessage(this, HintNoSolutionWords());
+    if (hint.kind != HintDecision::Kind::Write)
         return;
-    const auto i = static_cast<std::size_t>(*target);
-    StringGrid1->SetCells(CurrentCol, CurrentRow, SolutionCells[i]);
-    CommittedCells[i] = SolutionCells[i];
+    StringGrid1->SetCells(CurrentCol, CurrentRow, hint.digit);
+    CommittedCells[static_cast<std::size_t>(CellIndex(CurrentCol, CurrentRow))] = hint.digit;
 }
 
 void TForm1::SpeedButton2Click() {

@@ -2,6 +2,8 @@
 // and on the board of the one main window, Form1.
 #pragma once
 
+#include "app/gamestate.h"
+
 #include <QString>
 
 namespace kalvo {
@@ -14,5 +16,8 @@ void TransformTemplate(const QString& text);
 void BlankCells();
 // Sets every grid text and committed digit to the givens.
 void RestoreBoard();
+// Puts a puzzle that comes whole (pasted) in play: its givens and solution, the board restored to
+// the givens, as a new game leaves it.
+void StartPuzzle(const CellArray& givens, const CellArray& solution);
 
 } // namespace kalvo

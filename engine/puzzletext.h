@@ -31,7 +31,10 @@ struct ParsedPuzzle {
 };
 
 // Reads a pasted text: the digits 1-9, '0' or '.' for an empty cell; spaces, tabs and line breaks
-// are ignored anywhere, so a nine-line grid reads the same as the line. The text is UTF-8 bytes.
+// are ignored anywhere, so a nine-line grid reads the same as the line. The text is UTF-8 bytes; a
+// byte order mark at its start is skipped (offsets still count it). The reading stops at the first
+// bad character; the givens are filled once there are 81 cells, for BreaksTheRules and NoSolution
+// too, and the second of two equal digits is the later one in reading order (row by row).
 ParsedPuzzle ReadPuzzleText(std::string_view text);
 
 } // namespace kalvo::solver

@@ -27,6 +27,7 @@ enum class Technique {
     HiddenPair,
     HiddenTriple,
     XWing,
+    XYWing, // a two-candidate cell and two of its peers, each holding one of its candidates and a third
 };
 
 // One elimination that the step relies on: the pattern found, and the candidates it removes.
@@ -34,19 +35,21 @@ struct Elimination {
     Technique technique = Technique::LockedCandidates;
     // The houses the pattern lies in: for locked candidates the house where the digit is confined
     // first, then the house the removals are made in; for subsets the one house; for an X-Wing the
-    // two base lines first, then the two cover lines.
+    // two base lines first, then the two cover lines; for an XY-Wing the house the pivot shares with
+    // each pincer. The cells are in CellIndex order, but for an XY-Wing: the pivot, then the pincer
+    // in the first house, then the other.
     std::vector<House> houses;
-    std::vector<int> cells; // the pattern's cells, CellIndex order
-    DigitSet digits = 0;    // the pattern's digits
+    std::vector<int> cells;       // the pattern's cells
+    DigitSet digits = 0;          // the pattern's digits
     std::vector<int> removedFrom; // cells that lose candidates, CellIndex order
     DigitSet removed = 0;         // the candidates they lose
 };
 
 struct Step {
-    int cell = 0;  // CellIndex of the cell that can be filled
-    int digit = 0; // 1 to 9
+    int cell = 0;                                 // CellIndex of the cell that can be filled
+    int digit = 0;                                // 1 to 9
     Technique placement = Technique::NakedSingle; // NakedSingle or HiddenSingle
-    House house;  // for a hidden single: the house where the digit has one place
+    House house; // for a hidden single: the house where the digit has one place
     // The eliminations, in the order made, without which the placement would not be found; empty
     // when the placement follows from the board's digits alone.
     std::vector<Elimination> eliminations;
@@ -66,8 +69,16 @@ struct StepResult {
     Step step; // meaningful when outcome is Found
 };
 
-// Finds the simplest next step: a naked or hidden single on the board as it stands, else the
-// fewest and simplest eliminations that lead to one. The board is not changed.
+// Finds the simplest next step: a naked single on the board as it stands (cells taken row by row),
+// else a hidden single (boxes first, then rows, then columns), else eliminations that lead to one:
+// one elimination that does, the simplest technique first, before any chain of several; of a
+// chain only the eliminations the placement needs are kept. The board is not changed.
+//
+// The board is judged first: one that breaks the rules (full or not) or has no solution is a
+// Mistake even where a single could still be placed, since a step built on a wrong digit would
+// mislead. A board with several solutions still gets a step when a technique finds one (it holds
+// in every solution); Several and NeedsTrial say only why no technique found one. Full is a full
+// board that keeps the rules.
 StepResult FindNextStep(const Digits& board);
 
 } // namespace kalvo::solver

@@ -58,6 +58,16 @@ void AddButtonKey(QWidget* window, const QKeySequence& key, QAbstractButton* but
     });
 }
 
+void AddCommandKey(QWidget* window, const QKeySequence& key, std::function<void()> command) {
+    auto* shortcut = new QShortcut(key, window);
+    shortcut->setAutoRepeat(false);
+    const int code = key.isEmpty() ? 0 : key[0].key();
+    QObject::connect(shortcut, &QShortcut::activated, window, [command = std::move(command), code] {
+        if (FirstPressOf(code))
+            command();
+    });
+}
+
 void AddEnterEscape(QWidget* input, QAbstractButton* onEnter, QAbstractButton* onEscape) {
     new EnterEscape(input, onEnter, onEscape);
 }

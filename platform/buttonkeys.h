@@ -3,6 +3,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QAbstractButton;
 class QKeySequence;
 class QMenu;
@@ -13,6 +15,10 @@ namespace kalvo {
 // The key presses the button, as a click on it does, while the button's window is active. Held
 // down, it presses once: a repeating key would start game after game.
 void AddButtonKey(QWidget* window, const QKeySequence& key, QAbstractButton* button);
+
+// The key runs the command while the window is active, once however long it is held: a command that
+// shows a box must not stack one box on another.
+void AddCommandKey(QWidget* window, const QKeySequence& key, std::function<void()> command);
 
 // In the input control, Enter (either key) presses the first button and Esc the second.
 void AddEnterEscape(QWidget* input, QAbstractButton* onEnter, QAbstractButton* onEscape);

@@ -1,6 +1,9 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -21,6 +24,17 @@ class TMessageBox : public QMessageBox {
     using QMessageBox::QMessageBox;
 
   protected:
+    // Ctrl+C copies the box's text, as message boxes on many desktops do: a player can keep an
+    // explanation of a step, and a test can read what the box says.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(text());
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event); // lays the box out at Qt's width
         auto* label = textLabel();

@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFontInfo>
@@ -231,6 +232,26 @@ TEST_F(MainWindow, TheRealMessageBoxIsCaptionedKalvoWithOneOkButtonInChinese) {
     EXPECT_EQ(buttons, 1);
     EXPECT_EQ(okText, QStringLiteral("确定"));
     EXPECT_EQ(shownText, QStringLiteral("第一行\n第二行"));
+}
+
+// Ctrl+C in a box copies its text, whichever control of the box has the keyboard; the box stays.
+TEST_F(MainWindow, CtrlCInTheMessageBoxCopiesItsText) {
+    SetMessageHookForTesting({});
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QString copied;
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keySequence(focus, QKeySequence(Qt::CTRL | Qt::Key_C));
+        copied = QGuiApplication::clipboard()->text();
+        stillOpen = box->isVisible();
+        box->accept();
+    });
+    ShowMessage(nullptr, QStringLiteral("第3行第5列可以填 7。\r\n唯一余数"));
+    EXPECT_EQ(copied, QStringLiteral("第3行第5列可以填 7。\n唯一余数"));
+    EXPECT_TRUE(stillOpen);
 }
 
 // CR LF, a lone CR and a lone LF each break a line once, in the real box as in its layout of the

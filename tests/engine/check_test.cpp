@@ -1,6 +1,7 @@
 #include "engine/check.h"
 #include "engine/generation.h"
 #include "enginetestdata.h"
+#include "solvertestboards.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,138 @@ TEST(CheckAnswer, OneEmptyCellAnywhereIsUnfinished) {
         EXPECT_EQ(CheckAnswer(WithCell(Solved(), i, QString())), Verdict::Unfinished) << i;
         EXPECT_EQ(CheckAnswer(WithCell(wrong, i, QString())), Verdict::Unfinished) << i;
     }
+}
+
+// ---- The hint's decision
+
+using test::Placed;
+using test::With;
+using Kind = HintDecision::Kind;
+
+struct HintCase {
+    const char* name;
+    bool active;
+    CellArray given, solution, board;
+    Placed cell; // the selected cell; its digit is unused
+    Kind kind;
+    int digit = 0;    // the digit written; 0: any digit with which the board still has a solution
+    int notDigit = 0; // a digit it must not be (the stale solution's, which would repeat)
+};
+void PrintTo(const HintCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HintDecisionTest : public ::testing::TestWithParam<HintCase> {};
+
+TEST_P(HintDecisionTest, WritesADigitOfASolutionOfTheBoard) {
+    const HintCase& c = GetParam();
+    const HintDecision hint = DecideHint(c.active, c.cell.col, c.cell.row, c.board, c.given, c.solution);
+    ASSERT_EQ(hint.kind, c.kind);
+    if (c.kind != Kind::Write) {
+        EXPECT_TRUE(hint.digit.isEmpty());
+        return;
+    }
+    ASSERT_TRUE(IsCellDigit(hint.digit)) << hint.digit.toStdString();
+    if (c.digit) {
+        EXPECT_EQ(hint.digit, QString::number(c.digit));
+    }
+    EXPECT_NE(hint.digit, QString::number(c.notDigit));
+    // Whatever the digit, the board with it keeps a solution (a stale solution's digit could repeat).
+    const CellArray after = With(c.board, {{c.cell.row, c.cell.col, hint.digit.toInt()}});
+    EXPECT_GT(solver::CountSolutions(DigitsOf(after), 1), 0);
+}
+
+const CellArray Two = test::TwoSolutionPuzzle();
+const CellArray One = test::OneSolutionPuzzle();
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, HintDecisionTest,
+    ::testing::Values(
+        HintCase{"NoGame", false, One, Solved(), One, {8, 8, 0}, Kind::Nothing},
+        HintCase{"Given", true, One, Solved(), One, {0, 0, 0}, Kind::Nothing},
+        // Every digit on the board agrees with the solution: the solution's digit, whichever of the
+        // puzzle's two solutions it is, as the hint always gave.
+        HintCase{"AgreeingBoardTheTemplate",
+                 true,
+                 Two,
+                 Solved(),
+                 With(Two, {{8, 8, 2}}),
+                 {0, 1, 0},
+                 Kind::Write,
+                 7},
+        HintCase{"AgreeingBoardTheOtherSolution",
+                 true,
+                 Two,
+                 test::RectangleSwapped(),
+                 Two,
+                 {0, 1, 0},
+                 Kind::Write,
+                 5},
+        // The player took the other solution: the solution's 7 would repeat the player's 7 in the row.
+        HintCase{"ValidFillAlongAnotherSolution",
+                 true,
+                 Two,
+                 Solved(),
+                 With(Two, {{0, 0, 7}}),
+                 {0, 1, 0},
+                 Kind::Write,
+                 5,
+                 7},
+        HintCase{"ValidDigitInTheCellIsKept",
+                 true,
+                 Two,
+                 Solved(),
+                 With(Two, {{0, 1, 5}}),
+                 {0, 1, 0},
+                 Kind::Write,
+                 5},
+        HintCase{"WrongDigitInTheCellIsReplaced",
+                 true,
+                 One,
+                 Solved(),
+                 With(One, {{8, 8, 1}}),
+                 {8, 8, 0},
+                 Kind::Write,
+                 2},
+        HintCase{
+            "MistakeElsewhere", true, One, Solved(), With(One, {{3, 3, 1}}), {8, 8, 0}, Kind::NoSolution},
+        // A custom board: no givens, the last puzzle's solution (or none) left behind.
+        HintCase{"CustomEmpty", true, {}, Solved(), {}, {0, 0, 0}, Kind::Write},
+        HintCase{"CustomBeforeAnyPuzzle", true, {}, {}, {}, {4, 4, 0}, Kind::Write},
+        HintCase{"CustomPartlyFilled",
+                 true,
+                 {},
+                 Solved(),
+                 With({}, {{0, 1, 5}, {3, 0, 1}}),
+                 {0, 0, 0},
+                 Kind::Write,
+                 0,
+                 5},
+        HintCase{"CustomRepeatInTheCellIsReplaced",
+                 true,
+                 {},
+                 Solved(),
+                 With({}, {{0, 0, 5}, {0, 3, 5}}),
+                 {0, 3, 0},
+                 Kind::Write,
+                 0,
+                 5},
+        HintCase{
+            "CustomWithNoSolution", true, {}, Solved(), test::NoSolutionBoard(), {0, 8, 0}, Kind::NoSolution},
+        HintCase{"CustomFullOfFives",
+                 true,
+                 {},
+                 Solved(),
+                 BoardOf(QString(81, QLatin1Char('5'))),
+                 {2, 2, 0},
+                 Kind::NoSolution}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(HintDecision, TwoSolutionPuzzleHasTwoAndOneSolutionPuzzleOne) {
+    EXPECT_EQ(solver::CountUpToTwo(DigitsOf(Two)), solver::SolutionCount::Several);
+    EXPECT_EQ(solver::CountSolutions(DigitsOf(Two), 3), 2);
+    EXPECT_EQ(solver::CountUpToTwo(DigitsOf(One)), solver::SolutionCount::One);
+    EXPECT_EQ(solver::CountUpToTwo(DigitsOf(test::NoSolutionBoard())), solver::SolutionCount::None);
 }
 
 } // namespace

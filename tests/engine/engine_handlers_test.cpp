@@ -1,10 +1,12 @@
 #include "app/gamestate.h"
 #include "app/mainform.h"
+#include "engine/check.h"
 #include "engine/gameroutines.h"
 #include "engine/generation.h"
 #include "engine/random.h"
 #include "enginetestdata.h"
 #include "platform/stringgrid.h"
+#include "solvertestboards.h"
 #include "support/testenv.h"
 
 #include <QFile>
@@ -328,26 +330,75 @@ TEST_F(EngineHandlersTest, HintIgnoresAGiven) {
     EXPECT_TRUE(snapshot() == before);
 }
 
-// Start-up leaves the selection on cell (0, 0). After a puzzle, a custom board keeps its solution,
-// so the hint on the untouched selection reveals the solution's first digit.
-TEST_F(EngineHandlersTest, HintActsOnTheTopLeftCellBeforeAnySelection) {
+// Start-up leaves the selection on cell (0, 0). A custom board keeps the last puzzle's solution,
+// whose top-left digit, put elsewhere in the top row, would now repeat: the hint gives a digit that
+// fits the board instead.
+TEST_F(EngineHandlersTest, HintOnACustomBoardFitsTheBoardNotTheLastPuzzle) {
     form->SpeedButton1Click();
     form->SpeedButton2Click();
     ASSERT_EQ(CurrentCol, 0);
     ASSERT_EQ(CurrentRow, 0);
+    const QString stale = SolutionCells[0];
+    form->StringGrid1->SetCells(4, 0, stale);
     form->SpeedButton6Click();
-    EXPECT_EQ(grid(0, 0), SolutionCells[0]);
-    EXPECT_EQ(CommittedCells[0], SolutionCells[0]);
+    EXPECT_TRUE(takeMessages().isEmpty());
+    const QString digit = grid(0, 0);
+    ASSERT_FALSE(digit.isEmpty());
+    EXPECT_NE(digit, stale);
+    EXPECT_EQ(CommittedCells[0], digit);
+    EXPECT_GT(solver::CountSolutions(DigitsOf(gridTexts()), 1), 0);
 }
 
-// No puzzle since start means no solution: the hint must not empty the player's digit.
-TEST_F(EngineHandlersTest, HintOnACustomBoardBeforeAnyPuzzleDoesNothing) {
+// No puzzle since start means no solution at all: the hint still gives a digit that fits.
+TEST_F(EngineHandlersTest, HintOnACustomBoardBeforeAnyPuzzleFitsTheBoard) {
     form->SpeedButton2Click();
     form->StringGrid1->SetCells(0, 0, QStringLiteral("7"));
     CommittedCells[0] = QStringLiteral("7");
-    const Snapshot before = snapshot();
+    select(CellIndex(0, 1));
     form->SpeedButton6Click();
-    EXPECT_TRUE(snapshot() == before);
+    const QString digit = grid(0, 1);
+    ASSERT_FALSE(digit.isEmpty());
+    EXPECT_NE(digit, QStringLiteral("7"));
+    EXPECT_EQ(CommittedCells[1], digit);
+    EXPECT_EQ(grid(0, 0), QStringLiteral("7"));
+}
+
+// The player fills the puzzle towards its other solution: the hint follows it, where the puzzle's
+// solution would repeat the player's digit.
+TEST_F(EngineHandlersTest, HintFollowsTheSolutionThePlayerTook) {
+    const CellArray two = test::TwoSolutionPuzzle();
+    GivenCells = two;
+    SolutionCells = test::Solved1();
+    RestoreBoard();
+    GameActive = true;
+    form->StringGrid1->SetCells(0, 0, QStringLiteral("7")); // predicted only: the text is what counts
+    select(CellIndex(1, 0));
+    form->SpeedButton6Click();
+    EXPECT_EQ(grid(1, 0), QStringLiteral("5"));
+    EXPECT_EQ(CommittedCells[static_cast<std::size_t>(CellIndex(1, 0))], QStringLiteral("5"));
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+// With a mistake on the board no digit can be given: the player is told, and nothing changes.
+TEST_F(EngineHandlersTest, HintOnABoardWithNoSolutionSaysSoAndChangesNothing) {
+    for (const bool custom : {false, true}) {
+        SCOPED_TRACE(custom ? "custom board" : "puzzle");
+        GivenCells = custom ? CellArray{} : test::OneSolutionPuzzle();
+        SolutionCells = test::Solved1();
+        RestoreBoard();
+        GameActive = true;
+        if (custom)
+            setGrid(test::NoSolutionBoard());
+        else
+            form->StringGrid1->SetCells(3, 3, QStringLiteral("1")); // row 4 already has its 1
+        select(CellIndex(8, 8));
+        const Snapshot before = snapshot();
+        form->SpeedButton6Click();
+        EXPECT_EQ(takeMessages(),
+                  QStringList{QStringLiteral(
+                      "现在的盘面无解，有数字填错了，所以无法提示。按 Shift+F2 可以查看错误。")});
+        EXPECT_TRUE(snapshot() == before);
+    }
 }
 
 TEST_F(EngineHandlersTest, HintBeforeAnyGameDoesNothing) {

@@ -59,9 +59,14 @@ void checkBoard(const SavedBoard& saved, const SaveTexts& texts) {
     // Whatever a load put on the board, the check and the hint take it without harm.
     const Verdict verdict = CheckAnswer(saved.board);
     FUZZ_CHECK((verdict == Verdict::Unfinished) == texts.board.contains(u'-'), QStringLiteral("verdict"));
-    for (int cell = 0; cell < 81; cell += 7)
-        if (const auto target = HintTarget(true, cell / 9, cell % 9, saved.givens, saved.solution))
-            FUZZ_CHECK(*target == cell && !saved.solution[cell].isEmpty(), QStringLiteral("hint"));
+    for (int cell = 0; cell < 81; cell += 7) {
+        const HintDecision hint =
+            DecideHint(true, cell / 9, cell % 9, saved.board, saved.givens, saved.solution);
+        FUZZ_CHECK((hint.kind == HintDecision::Kind::Nothing) == !saved.givens[cell].isEmpty(),
+                   QStringLiteral("hint on a given"));
+        FUZZ_CHECK(hint.kind != HintDecision::Kind::Write || (isCell(hint.digit) && !hint.digit.isEmpty()),
+                   QStringLiteral("hint"));
+    }
 }
 
 void textsOnly(FuzzedDataProvider& data) {

@@ -90,6 +90,26 @@ def main():
         body = data.replace(b"\\", b"\\\\")
         for i in range(2):
             write("fuzz_inibytes", f"{name}-{i}", body + b"\\x" + tail(200))
+    # The pasted puzzle text takes its mode from the last byte: 0 the bytes as they are, 1 bytes mapped
+    # onto the characters the reader knows, 2 a puzzle cut from a grid, 3 the same with one cell spoilt.
+    rng = random.Random(21)
+    line = "000000010400000000020000000000050604008000300001090000300400200050100000000807000"
+    dotted = line.replace("0", ".")
+    grid = "".join(dotted[r * 9:r * 9 + 9] + "\n" for r in range(9))
+    texts = {
+        "line": line, "dots": dotted, "grid": grid, "grid-crlf": grid.replace("\n", "\r\n"),
+        "spaced": " ".join(dotted), "bom": "\ufeff" + line, "empty-board": "." * 81, "short": line[:80],
+        "long": line + "0", "letter": line[:40] + "x" + line[41:], "twice-in-row": "5.......5" + "." * 72,
+        "no-solution": "12345678." + "." * 63 + "........9", "several": "0" * 9 + line[9:],
+        "solved": "".join(BOARD[(p % 9) * 9 + p // 9] for p in range(81)), "nothing": "",
+    }
+    for name, text in texts.items():
+        write("fuzz_puzzletext", f"text-{name}", text.encode("utf-8") + b"\x00")
+    for i in range(4):
+        write("fuzz_puzzletext", f"alphabet-{i}", tail(100) + b"\x01")
+    for i, keep in enumerate([30, 60, 90, 140, 255]):
+        write("fuzz_puzzletext", f"cut-{i}", bytes([keep]) + tail(99) + b"\x02")
+        write("fuzz_puzzletext", f"spoilt-{i}", bytes([keep]) + tail(99) + b"\x03")
 
 
 if __name__ == "__main__":

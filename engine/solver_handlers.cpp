@@ -1,0 +1,102 @@
+// The solver's keys: the main window's side. Each reads the board as the answer check does (the
+// cell texts, prediction digits included), asks the solver and shows the words in a message box.
+#include "app/gamestate.h"
+#include "app/mainform.h"
+#include "app/stepwords.h"
+#include "engine/check.h"
+#include "engine/gameroutines.h"
+#include "engine/puzzletext.h"
+#include "engine/solver.h"
+#include "engine/steps.h"
+#include "platform/messagebox.h"
+#include "platform/stringgrid.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace kalvo {
+
+namespace {
+
+solver::Digits BoardDigits(const TStringGrid& grid) {
+    CellArray texts;
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            texts[static_cast<std::size_t>(CellIndex(col, row))] = grid.Cells(col, row);
+    return DigitsOf(texts);
+}
+
+bool HasGivens() {
+    return std::any_of(GivenCells.begin(), GivenCells.end(), [](const QString& v) { return !v.isEmpty(); });
+}
+
+CellArray CellsOf(const solver::Digits& digits) {
+    CellArray cells;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (digits[i] != 0)
+            cells[i] = QString::number(digits[i]);
+    return cells;
+}
+
+} // namespace
+
+void TForm1::NextStepKey() {
+    if (!GameActive)
+        return;
+    ShowMessage(this, StepWords(solver::FindNextStep(BoardDigits(*StringGrid1))));
+}
+
+void TForm1::CheckSoFarKey() {
+    if (!GameActive)
+        return;
+    const solver::Digits givens = DigitsOf(GivenCells);
+    const solver::Digits board = BoardDigits(*StringGrid1);
+    const bool givensSolvable = solver::CountSolutions(givens, 1) > 0;
+    ShowMessage(this, CheckSoFarWords(solver::DigitsInNoSolution(givens, board),
+                                      solver::CountSolutions(board, 1) > 0, givensSolvable));
+}
+
+void TForm1::CandidatesKey() {
+    if (!GameActive)
+        return;
+    const int i = CellIndex(CurrentCol, CurrentRow);
+    ShowMessage(this, CandidatesWords(i, BoardDigits(*StringGrid1),
+                                      !GivenCells[static_cast<std::size_t>(i)].isEmpty()));
+}
+
+void TForm1::SolutionCountKey() {
+    if (!GameActive)
+        return;
+    ShowMessage(this, SolutionCountWords(solver::CountUpToTwo(BoardDigits(*StringGrid1))));
+}
+
+// A puzzle's givens; a custom board has none, and its digits are the puzzle.
+void TForm1::CopyPuzzleKey() {
+    if (!GameActive)
+        return;
+    const solver::Digits puzzle = HasGivens() ? DigitsOf(GivenCells) : BoardDigits(*StringGrid1);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(solver::PuzzleText(puzzle)));
+}
+
+void TForm1::PastePuzzleKey() {
+    const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+    const std::string_view bytes(text.constData(), static_cast<std::size_t>(text.size()));
+    const solver::ParsedPuzzle parsed = solver::ReadPuzzleText(bytes);
+    if (parsed.error != solver::PuzzleTextError::None) {
+        ShowMessage(this, PasteErrorWords(parsed, bytes));
+        return;
+    }
+    StartPuzzle(CellsOf(parsed.givens), CellsOf(parsed.solution));
+    // A new puzzle, as a new game makes one: the save name of the last one goes.
+    if (Edit1.Made())
+        Edit1->clear();
+    // The player goes on typing into the new board, wherever the keyboard was.
+    StringGrid1->setFocus(Qt::ShortcutFocusReason);
+    if (parsed.several)
+        ShowMessage(this, SeveralSolutionsNotice());
+}
+
+} // namespace kalvo

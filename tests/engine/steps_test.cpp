@@ -1,0 +1,356 @@
+#include "engine/steps.h"
+
+#include "engine/solvertestdata.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+using namespace kalvo::solver;
+using kalvo::test::At;
+using kalvo::test::FromRows;
+
+namespace {
+
+using Kind = House::Kind;
+
+// The candidates of every cell as the board's digits leave them, worked out here cell by cell.
+std::array<DigitSet, 81> PlainCandidates(const Digits& board) {
+    std::array<DigitSet, 81> c{};
+    for (int cell = 0; cell < 81; ++cell)
+        c[static_cast<std::size_t>(cell)] = Candidates(board, cell);
+    return c;
+}
+
+bool InHouse(int cell, const House& h) {
+    const int row = cell % 9, col = cell / 9;
+    switch (h.kind) {
+    case Kind::Row:
+        return row == h.number;
+    case Kind::Column:
+        return col == h.number;
+    case Kind::Box:
+        return (row / 3) * 3 + col / 3 == h.number;
+    }
+    return false;
+}
+
+// Whether the step's placement follows from the candidates.
+bool PlacementFollows(const std::array<DigitSet, 81>& c, const Digits& board, const Step& step) {
+    const auto bit = static_cast<DigitSet>(1u << (step.digit - 1));
+    if (step.placement == Technique::NakedSingle)
+        return c[static_cast<std::size_t>(step.cell)] == bit;
+    if (!InHouse(step.cell, step.house))
+        return false;
+    for (int cell = 0; cell < 81; ++cell)
+        if (InHouse(cell, step.house) && board[static_cast<std::size_t>(cell)] == 0 &&
+            (c[static_cast<std::size_t>(cell)] & bit) != 0 && cell != step.cell)
+            return false;
+    return (c[static_cast<std::size_t>(step.cell)] & bit) != 0;
+}
+
+// Checks a step against the board's one solution, independently of how the finder works: each
+// elimination takes away only candidates that some cell it names has and that are not the
+// solution's digit there, and after them the placement follows and puts the solution's digit.
+void ExpectSound(const Digits& board, const Step& step) {
+    const Digits solution = Solve(board).value();
+    EXPECT_EQ(board[static_cast<std::size_t>(step.cell)], 0);
+    EXPECT_EQ(step.digit, solution[static_cast<std::size_t>(step.cell)]);
+    auto c = PlainCandidates(board);
+    for (const Elimination& e : step.eliminations) {
+        EXPECT_FALSE(e.removedFrom.empty());
+        EXPECT_NE(e.removed, 0);
+        bool anyLost = false;
+        for (int cell : e.removedFrom) {
+            auto& mine = c[static_cast<std::size_t>(cell)];
+            EXPECT_EQ(e.removed & (1u << (solution[static_cast<std::size_t>(cell)] - 1)), 0u)
+                << "removes the solution's digit from cell " << cell;
+            anyLost = anyLost || (mine & e.removed) != 0;
+            mine = static_cast<DigitSet>(mine & ~e.removed);
+        }
+        EXPECT_TRUE(anyLost);
+    }
+    EXPECT_TRUE(PlacementFollows(c, board, step));
+}
+
+struct StepCase {
+    const char* name;
+    const char* rows;
+    int row, col, digit;
+    Technique placement;
+    House house; // for a hidden single
+    std::vector<Technique> eliminations;
+    std::vector<House> firstHouses; // the houses of the first elimination
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FirstStepTest : public ::testing::TestWithParam<StepCase> {};
+
+// Each board was met while playing a published puzzle with the finder, at a point where only the
+// named technique gives a step.
+TEST_P(FirstStepTest, IsFoundByTheOneTechniqueThatGivesIt) {
+    const StepCase& c = GetParam();
+    const Digits board = FromRows(c.rows);
+    const StepResult r = FindNextStep(board);
+    ASSERT_EQ(r.outcome, StepOutcome::Found);
+    EXPECT_EQ(r.step.cell, At(c.row, c.col));
+    EXPECT_EQ(r.step.digit, c.digit);
+    EXPECT_EQ(r.step.placement, c.placement);
+    if (c.placement == Technique::HiddenSingle) {
+        EXPECT_EQ(r.step.house, c.house);
+    }
+    std::vector<Technique> made;
+    for (const Elimination& e : r.step.eliminations)
+        made.push_back(e.technique);
+    EXPECT_EQ(made, c.eliminations);
+    if (!c.firstHouses.empty() && !r.step.eliminations.empty()) {
+        EXPECT_EQ(r.step.eliminations.front().houses, c.firstHouses);
+    }
+    ExpectSound(board, r.step);
+    // Without its elimination the placement does not follow from the board.
+    if (!c.eliminations.empty()) {
+        EXPECT_FALSE(PlacementFollows(PlainCandidates(board), board, r.step));
+    }
+}
+
+constexpr House Row(int n) {
+    return {Kind::Row, n};
+}
+constexpr House Column(int n) {
+    return {Kind::Column, n};
+}
+constexpr House Box(int n) {
+    return {Kind::Box, n};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, FirstStepTest,
+    ::testing::Values(
+        StepCase{"NakedSingle",
+                 "....3..12.236......4.2.7.36416723...8925..37.735...62.28....143...3.25..35....2..",
+                 6,
+                 3,
+                 9,
+                 Technique::NakedSingle,
+                 {},
+                 {},
+                 {}},
+        StepCase{"HiddenSingleInABox",
+                 ".......124...9...........5..7.2.....6.....4.....1.8....18......9...3.7..5.2......",
+                 2,
+                 8,
+                 4,
+                 Technique::HiddenSingle,
+                 Box(2),
+                 {},
+                 {}},
+        StepCase{"HiddenSingleInARow",
+                 ".......12..8.3...........4312.5..........47..76.......5.7...3.....62.......1.....",
+                 6,
+                 7,
+                 2,
+                 Technique::HiddenSingle,
+                 Row(6),
+                 {},
+                 {}},
+        StepCase{"HiddenSingleInAColumn",
+                 ".......12....35......6...737.....3.....4..8..1...........12.....8.....4..5....6..",
+                 7,
+                 6,
+                 1,
+                 Technique::HiddenSingle,
+                 Column(6),
+                 {},
+                 {}},
+        // Box 2's 8s lie in column 6: none below it.
+        StepCase{"LockedCandidatesPointing",
+                 "..6....122.8.316..9.1.62.4312.576.3....2.476.76.3..2..517...326...62.1..6.21.....",
+                 3,
+                 8,
+                 8,
+                 Technique::HiddenSingle,
+                 Row(3),
+                 {Technique::LockedCandidates},
+                 {Box(2), Column(6)}},
+        // Row 3's 6s lie in box 4: none elsewhere in it.
+        StepCase{"LockedCandidatesClaiming",
+                 "3.27..418718.43...9.4218.37423.8.7.187.4.13..19.3.784.5891742636318.2.74247.3.18.",
+                 0,
+                 4,
+                 6,
+                 Technique::HiddenSingle,
+                 Column(4),
+                 {Technique::LockedCandidates},
+                 {Row(3), Box(4)}},
+        StepCase{"NakedPair",
+                 ".6.4..21394.23168.213.689.4689.1.43.3..8..1.....3..8..4361..598.5.943726792685341",
+                 0,
+                 5,
+                 9,
+                 Technique::NakedSingle,
+                 {},
+                 {Technique::NakedPair},
+                 {Column(5)}},
+        StepCase{"NakedTriple",
+                 "..6....122.8.316..9.1.62.4312.576.38...2.476.76.3..2..517...326...62.1..6.21.....",
+                 8,
+                 4,
+                 5,
+                 Technique::NakedSingle,
+                 {},
+                 {Technique::NakedTriple},
+                 {Box(7)}},
+        StepCase{"HiddenPair",
+                 ".......173.1.87.527......384371..5861..845379985.7.12427....84551.7..2.3...5..7.1",
+                 8,
+                 4,
+                 2,
+                 Technique::HiddenSingle,
+                 Box(7),
+                 {Technique::HiddenPair},
+                 {Box(7)}},
+        StepCase{"HiddenTriple",
+                 "4..7..65126.......1.86.....3...71.2..4..53.........3.....3..4..5..9.....7........",
+                 5,
+                 8,
+                 5,
+                 Technique::HiddenSingle,
+                 Row(5),
+                 {Technique::HiddenTriple},
+                 {Box(3)}},
+        StepCase{"XWing",
+                 "...2...1923195.....9..1..23179...2.....42179..2.87913....1.29..962...8.151..9.3.2",
+                 6,
+                 7,
+                 5,
+                 Technique::HiddenSingle,
+                 Column(7),
+                 {Technique::XWing},
+                 {Column(3), Column(5), Row(3), Row(7)}},
+        StepCase{"XYWing",
+                 "6.8....17341.87.527.9....38437192586162845379985.7.124276...845514768293893524761",
+                 2,
+                 5,
+                 1,
+                 Technique::NakedSingle,
+                 {},
+                 {Technique::XYWing},
+                 {Column(5), Box(1)}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(FirstStep, AnXYWingNamesThePivotFirst) {
+    const Digits board =
+        FromRows("6.8....17341.87.527.9....38437192586162845379985.7.124276...845514768293893524761");
+    const StepResult r = FindNextStep(board);
+    ASSERT_EQ(r.outcome, StepOutcome::Found);
+    ASSERT_EQ(r.step.eliminations.size(), 1u);
+    const Elimination& wing = r.step.eliminations[0];
+    ASSERT_EQ(wing.cells.size(), 3u);
+    const auto pairOf = [&](int cell) { return Candidates(board, cell); };
+    // The pivot's two candidates are split between the pincers; they share the third.
+    const DigitSet pivot = pairOf(wing.cells[0]), a = pairOf(wing.cells[1]), b = pairOf(wing.cells[2]);
+    EXPECT_EQ(std::popcount(unsigned(pivot)), 2);
+    EXPECT_EQ(std::popcount(unsigned(pivot & a)), 1);
+    EXPECT_EQ(std::popcount(unsigned(pivot & b)), 1);
+    EXPECT_EQ(wing.removed, a & b);
+    EXPECT_TRUE(InHouse(wing.cells[0], wing.houses[0]) && InHouse(wing.cells[1], wing.houses[0]));
+    EXPECT_TRUE(InHouse(wing.cells[0], wing.houses[1]) && InHouse(wing.cells[2], wing.houses[1]));
+}
+
+struct OutcomeCase {
+    const char* name;
+    Digits board;
+    StepOutcome expected;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+Digits WithAWrongCandidate(Digits board) {
+    const Digits solution = Solve(board).value();
+    for (int cell = 0; cell < 81; ++cell) {
+        const unsigned wrong = Candidates(board, cell) & ~(1u << (solution[cell] - 1));
+        if (wrong != 0) {
+            board[cell] = static_cast<std::uint8_t>(std::countr_zero(wrong) + 1);
+            break;
+        }
+    }
+    return board;
+}
+
+std::vector<OutcomeCase> OutcomeCases() {
+    const Digits grid = kalvo::test::Templates().front();
+    Digits swapped = grid;
+    std::swap(swapped[0], swapped[1]);
+    const Digits puzzle = kalvo::test::SeventeenGivens().front();
+    const auto two = kalvo::test::GridWithTwoSolutions();
+    return {
+        {"FullGrid", grid, StepOutcome::Full},
+        // Full, but two digits swapped within a column: the rows now repeat them.
+        {"FullWithAMistake", swapped, StepOutcome::Mistake},
+        {"DigitsRepeat", FromRows("5.......5" + std::string(72, '.')), StepOutcome::Mistake},
+        // Keeps the rules and still has singles to place, but no solution.
+        {"AWrongDigitAmongSingles", WithAWrongCandidate(puzzle), StepOutcome::Mistake},
+        {"EmptyBoard", Digits{}, StepOutcome::Several},
+        // Four cells of two candidates each, either way round.
+        {"TwoSolutionsAndNothingToDeduce", two.givens, StepOutcome::Several},
+        // Met after four placements in a published puzzle: no technique here finds the next one.
+        {"NeedsTrial",
+         FromRows(".......124...9...........54.7.2.....6.....4.....1.8...718......9...3.7..532......"),
+         StepOutcome::NeedsTrial},
+    };
+}
+
+class OutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(OutcomeTest, SaysWhyThereIsNoStep) {
+    EXPECT_EQ(FindNextStep(GetParam().board).outcome, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, OutcomeTest, ::testing::ValuesIn(OutcomeCases()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(FirstStep, OnABoardWithSeveralSolutionsADeductionStillComesFirst) {
+    auto two = kalvo::test::GridWithTwoSolutions();
+    // One more empty cell outside the rectangle: its digit is forced in both solutions.
+    int extra = 0;
+    while (two.givens[extra] == 0)
+        ++extra;
+    const int digit = two.givens[extra];
+    two.givens[extra] = 0;
+    const StepResult r = FindNextStep(two.givens);
+    ASSERT_EQ(r.outcome, StepOutcome::Found);
+    EXPECT_EQ(r.step.cell, extra);
+    EXPECT_EQ(r.step.digit, digit);
+}
+
+// Played step by step from the start, every step of every sample puzzle is sound and puts the
+// solution's digit; a puzzle ends full or where trial is needed, never at a mistake.
+TEST(StepByStep, EveryStepOnTheSampleIsSound) {
+    int solved = 0;
+    const auto puzzles = kalvo::test::SeventeenGivens();
+    for (std::size_t k = 0; k < puzzles.size(); ++k) {
+        SCOPED_TRACE("sample line " + std::to_string(k + 1));
+        Digits board = puzzles[k];
+        StepResult r;
+        for (int placed = 0; placed < 81; ++placed) {
+            r = FindNextStep(board);
+            if (r.outcome != StepOutcome::Found)
+                break;
+            ExpectSound(board, r.step);
+            if (::testing::Test::HasFailure())
+                return;
+            board[static_cast<std::size_t>(r.step.cell)] = static_cast<std::uint8_t>(r.step.digit);
+        }
+        ASSERT_TRUE(r.outcome == StepOutcome::Full || r.outcome == StepOutcome::NeedsTrial);
+        solved += r.outcome == StepOutcome::Full;
+    }
+    RecordProperty("solved", solved);
+}
+
+} // namespace
