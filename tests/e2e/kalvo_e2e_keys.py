@@ -89,12 +89,13 @@ def walk_to(game, here, there):
         game.key(*keys)
 
 
-def typed_shows(game, current):
-    """Moves by arrow keys from the current cell, (col, row), to the first empty one and types a
-    digit there: true when the digit shows, that is when the board had the keyboard."""
+def typed_shows(game):
+    """Moves by keys to the first empty cell (Ctrl+Home, then the arrows) and types a digit there:
+    true when the digit shows, that is when the board had the keyboard."""
     board = game.board()
     empty = next(i for i in range(81) if board[i] == "empty")
-    walk_to(game, current, divmod(empty, 9))
+    game.key("ctrl+Home")
+    walk_to(game, (0, 0), divmod(empty, 9))
     game.key("3")
     try:
         wait_for(lambda: game.board()[empty] != "empty" or None, "the typed digit", timeout=3)
@@ -115,18 +116,18 @@ def play_keys(desk, exe, files):
     game.key("Tab", "Down", "ctrl+n")
     wait_for(lambda: game.board().count("picture") >= 19 or None, "the new puzzle")
     desk.shot("keys-new-game")
-    check(typed_shows(game, (0, 0)), "after Ctrl+N from the level buttons a digit goes onto the board")
+    check(typed_shows(game), "after Ctrl+N from the level buttons a digit goes onto the board")
 
     # The same from the level buttons with F4: the custom board takes digits at once.
     game.key("Tab", "F4")
     wait_for(lambda: game.board().count("empty") >= 80 or None, "the empty custom board")
-    check(typed_shows(game, (0, 0)), "after F4 from the level buttons a digit goes onto the board")
+    check(typed_shows(game), "after F4 from the level buttons a digit goes onto the board")
     desk.shot("keys-custom")
 
     # The menu key and Shift+F10 open the board's menu at the selected cell.
     game.key("ctrl+n")
     wait_for(lambda: game.board().count("picture") >= 19 or None, "a new puzzle")
-    game.key("Home", "ctrl+Home")
+    game.key("ctrl+Home")
     walk_to(game, (0, 0), (6, 5))
     cell_left, cell_top = origin[0] + 17 + 6 * 51, origin[1] + 16 + 5 * 51
     for keys in (("Menu",), ("shift+F10",)):
@@ -170,7 +171,7 @@ def play_keys(desk, exe, files):
     game.key("Return")
     wait_for(lambda: differs(game.pixel(*LIST_EMPTY_PART), SKY_BLUE, 2) or None, "the load panel to close")
     desk.shot("keys-loaded")
-    check(typed_shows(game, (6, 5)), "after a save loaded with Enter a digit goes onto the board")
+    check(typed_shows(game), "after a save loaded with Enter a digit goes onto the board")
     game.close_through_window_manager()
 
 
@@ -222,6 +223,24 @@ def placement_on(desk, exe, files, size, scale):
     check(inside(box_frame, size), "the help box lies on the screen: %s" % (box_frame,))
     desk.xdo("windowactivate", "--sync", box, "key", "Return")
     wait_for(lambda: box not in kalvo_windows(desk), "the help box to close")
+
+    # With the window pushed into the bottom right corner, the boxes centred over it still open
+    # wholly on the screen, their frames included.
+    x, y, w, h = frame_of(desk, game.window)
+    desk.xdo("windowmove", "--sync", game.window, size[0] - w // 2, size[1] - h // 2, check=False)
+    time.sleep(0.5)
+    desk.xdo("windowactivate", "--sync", game.window)
+    for keys, name in ((("Menu", "Down", "Down", "Return"), "the settings dialog"), (("F1",), "the help box")):
+        before = kalvo_windows(desk)
+        game.key(*keys)
+        box = wait_for(lambda: new_windows(desk, before), name)[0]
+        box_frame = settled_frame(desk, box)
+        desk.shot("placement-corner-%s" % scale)
+        check(inside(box_frame, size), "%s over the window in the corner lies on the screen: %s" % (name, box_frame))
+        game.key("Escape") if name == "the settings dialog" else desk.xdo("windowactivate", "--sync", box, "key",
+                                                                         "Return")
+        wait_for(lambda: box not in kalvo_windows(desk), name + " to close")
+        desk.xdo("windowactivate", "--sync", game.window)
     game.close_through_window_manager()
 
 
