@@ -89,10 +89,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     SpeedButton1->setToolTip(QStringLiteral("恢复默认：Ctrl+R"));
     SpeedButton8->setToolTip(QStringLiteral("保存设置：Ctrl+S"));
     SpeedButton7->setToolTip(QStringLiteral("离开退出：Esc"));
-    // The first colour box shows that it has the keyboard as soon as the dialog opens.
-    ShowFocusFromStart(this);
     // Centred over the main window, and wholly on the screen.
     KeepOnScreen(this);
+    // The first colour box shows that it has the keyboard as soon as the dialog opens.
+    ShowFocusFromStart(this);
 
     RunHandler(this, [this] { FormCreate(); });
 }

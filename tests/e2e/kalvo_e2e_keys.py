@@ -194,7 +194,6 @@ def placement_on(desk, exe, files, size, scale):
     # The settings dialog, opened from the keys: on the screen, and its first box shows the focus.
     desk.xdo("windowactivate", "--sync", game.window)
     desk.xdo("mousemove", 0, 0)
-    before = kalvo_windows(desk)
     game.key("Menu", "Down", "Down", "Return")  # no game yet: 读取存档游戏, 设置窗体颜色
     dialog = wait_for(lambda: desk.xdo("search", "--onlyvisible", "--name", "^设置$", check=False).split(),
                       "the settings dialog")[0]
