@@ -15,6 +15,7 @@
 #include "platform/listcontrols.h"
 #include "platform/pictures.h"
 #include "platform/programfolder.h"
+#include "platform/screenplace.h"
 #include "platform/stringgrid.h"
 
 #include <QAction>
@@ -119,6 +120,9 @@ TForm1::TForm1() {
     SetColor(this, QPalette::Window, clMoneyGreen);
     resize(619, 494);
     move(192, 113);
+    // The designed place where the window fits on the screen it opens on; moved in where it does not
+    // (a small screen, or a large scale factor).
+    KeepOnScreen(this);
 
     createControls();
     createMenus();
@@ -159,6 +163,16 @@ void TForm1::createControls() {
     SpeedButton2 = command(u"自 定 义", "custom", clPurple, 344);
     SpeedButton4 = command(u"帮助文档", "help", clMaroon, 392);
     SpeedButton5 = command(u"退出游戏", "exit", clNavy, 440);
+    // What each button does and the keys that do it and its kin, for players who look for keys.
+    SpeedButton1->setToolTip(QStringLiteral("开始新游戏（按所选等级）：Ctrl+N\n"
+                                            "粘贴题目（81个字符）开新局：Ctrl+V\n"
+                                            "复制题目：Ctrl+C"));
+    SpeedButton7->setToolTip(QStringLiteral("核查答案（填满后）：F2\n检查目前有无错误：Shift+F2"));
+    SpeedButton6->setToolTip(
+        QStringLiteral("显示当前格的答案：F3\n下一步提示及理由：Shift+F3\n当前格候选数：F6"));
+    SpeedButton2->setToolTip(QStringLiteral("清空棋盘，输入自己的题目：F4\n解的个数：Shift+F4"));
+    SpeedButton4->setToolTip(QStringLiteral("帮助文档：F1"));
+    SpeedButton5->setToolTip(QStringLiteral("退出游戏：Ctrl+Q"));
 
     Shape3 = new TShape(TShape::Kind::RoundRect, this);
     Shape3->setGeometry(496, 24, 105, 161);
@@ -173,6 +187,11 @@ void TForm1::createControls() {
     StringGrid1->setFont(DesignFont(QStringLiteral("宋体"), 48));
     StringGrid1->SetFontColor(ToQColor(clGreen));
     StringGrid1->setAccessibleName(QStringLiteral("棋盘"));
+    StringGrid1->setToolTip(QStringLiteral("方向键/Home/End/PageUp/PageDown：移动\n"
+                                           "1–9：填数\n"
+                                           "0、字母、退格：清空文字（图片留到“清除当前框中数字”）\n"
+                                           "菜单键或Shift+F10：右键菜单\n"
+                                           "Ctrl+Z：撤销；Ctrl+Y或Ctrl+Shift+Z：重做"));
 
     auto level = [&](const char16_t* caption, int top) {
         auto* r = new QRadioButton(QString::fromUtf16(caption), this);
@@ -216,6 +235,8 @@ void TForm1::createControls() {
     Shape5 = hatch(Panel2, TShape::Kind::Rectangle, QRect(8, 40, 129, 225), clNavy);
     SpeedButton10 = panelButton(Panel2, u"读取游戏", "load", QRect(24, 277, 97, 30));
     SpeedButton11 = panelButton(Panel2, u"取消离开", "leave", QRect(24, 320, 97, 30));
+    SpeedButton10->setToolTip(QStringLiteral("读取游戏：在列表中按Enter"));
+    SpeedButton11->setToolTip(QStringLiteral("取消离开：在列表中按Esc"));
     Panel2->hide();
 
     Panel1 = new TPanel(2, ToQColor(clTeal), this);
@@ -225,6 +246,8 @@ void TForm1::createControls() {
     Shape4 = hatch(Panel1, TShape::Kind::RoundRect, QRect(237, 5, 8, 81), clGreen);
     SpeedButton8 = panelButton(Panel1, u"保存", "save", QRect(159, 15, 73, 30));
     SpeedButton9 = panelButton(Panel1, u"取消", "cancel", QRect(159, 52, 73, 30));
+    SpeedButton8->setToolTip(QStringLiteral("保存：在名称框中按Enter"));
+    SpeedButton9->setToolTip(QStringLiteral("取消：在名称框中按Esc"));
     Panel1->hide();
 
     // The panels' edit box and list are made when first used, or when their panel first shows.
@@ -271,6 +294,7 @@ void TForm1::createPanelInputs() {
     setTabOrder(edit, list);
     AddEnterEscape(edit, SpeedButton8, SpeedButton9);   // 保存, 取消
     AddEnterEscape(list, SpeedButton10, SpeedButton11); // 读取游戏, 取消离开
+    AddItemKey(list, Qt::Key_Delete, N25);              // 删除存档
     connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](const QPoint& pos) { PopupMenu2->exec(list->viewport()->mapToGlobal(pos)); });
     // A control made while its panel is on screen must be shown; otherwise it shows with its panel.
@@ -354,6 +378,11 @@ void TForm1::wireEvents() {
         if (choice->ByKey() && Panel2->isVisible())
             ListBox1->setFocus(Qt::ShortcutFocusReason);
     });
+    // The game replayed from the keys is played from the keys.
+    connect(N18, &QAction::triggered, this, [this, choice] {
+        if (choice->ByKey())
+            StringGrid1->setFocus(Qt::ShortcutFocusReason);
+    });
 
     wire(PopupMenu2, &QMenu::aboutToShow, this, &TForm1::PopupMenu2Popup);
     wire(N23, &QAction::triggered, this, &TForm1::SpeedButton10Click);
@@ -380,12 +409,13 @@ void TForm1::createKeys() {
     // the buttons' places in the column, second to fourth. Function keys type nothing on the board.
     // Ctrl+N and Ctrl+Q would type a control character, which only empties the current cell of a
     // board that the command then replaces or closes.
-    AddButtonKey(this, QKeySequence(Qt::CTRL | Qt::Key_N), SpeedButton1); // 新 游 戏
-    AddButtonKey(this, QKeySequence(Qt::Key_F2), SpeedButton7);           // 核查答案
-    AddButtonKey(this, QKeySequence(Qt::Key_F3), SpeedButton6);           // 小 助 手
-    AddButtonKey(this, QKeySequence(Qt::Key_F4), SpeedButton2);           // 自 定 义
-    AddButtonKey(this, QKeySequence(Qt::Key_F1), SpeedButton4);           // 帮助文档
-    AddButtonKey(this, QKeySequence(Qt::CTRL | Qt::Key_Q), SpeedButton5); // 退出游戏
+    // A game started by its key is played from the keyboard: the board takes it, wherever it was.
+    AddButtonKey(this, QKeySequence(Qt::CTRL | Qt::Key_N), SpeedButton1, StringGrid1); // 新 游 戏
+    AddButtonKey(this, QKeySequence(Qt::Key_F2), SpeedButton7);                        // 核查答案
+    AddButtonKey(this, QKeySequence(Qt::Key_F3), SpeedButton6);                        // 小 助 手
+    AddButtonKey(this, QKeySequence(Qt::Key_F4), SpeedButton2, StringGrid1);           // 自 定 义
+    AddButtonKey(this, QKeySequence(Qt::Key_F1), SpeedButton4);                        // 帮助文档
+    AddButtonKey(this, QKeySequence(Qt::CTRL | Qt::Key_Q), SpeedButton5);              // 退出游戏
     // The solver's commands beside the buttons they extend: Shift with the check's, the hint's and
     // the custom board's keys; F6 after them; the desktop's copy and paste for the puzzle text. In a
     // text box Ctrl+C and Ctrl+V stay the box's own.

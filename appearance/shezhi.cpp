@@ -9,6 +9,7 @@
 #include "platform/handler.h"
 #include "platform/listcontrols.h"
 #include "platform/messagebox.h"
+#include "platform/screenplace.h"
 
 #include <QComboBox>
 #include <QKeySequence>
@@ -85,6 +86,13 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     AddButtonKey(this, QKeySequence(Qt::CTRL | Qt::Key_S), SpeedButton8); // 保存设置
     AddButtonKey(this, QKeySequence(Qt::CTRL | Qt::Key_R), SpeedButton1); // 恢复默认
     AddButtonKey(this, QKeySequence(Qt::Key_Escape), SpeedButton7);       // 离开退出
+    SpeedButton1->setToolTip(QStringLiteral("恢复默认：Ctrl+R"));
+    SpeedButton8->setToolTip(QStringLiteral("保存设置：Ctrl+S"));
+    SpeedButton7->setToolTip(QStringLiteral("离开退出：Esc"));
+    // Centred over the main window, and wholly on the screen.
+    KeepOnScreen(this);
+    // The first colour box shows that it has the keyboard as soon as the dialog opens.
+    ShowFocusFromStart(this);
 
     RunHandler(this, [this] { FormCreate(); });
 }

@@ -3,10 +3,12 @@
 #include "platform/keyrepeat.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
 #include <QShortcut>
 #include <QWidget>
 
@@ -46,16 +48,72 @@ class EnterEscape : public QObject {
     QAbstractButton* onEscape_;
 };
 
+class ItemKey : public QObject {
+  public:
+    ItemKey(QWidget* control, Qt::Key key, QAction* item) : QObject(control), key_(key), item_(item) {
+        control->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != key_ || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (FirstPressOf(*key) && item_ && item_->isEnabled())
+            item_->trigger();
+        return true;
+    }
+
+  private:
+    Qt::Key key_;
+    QPointer<QAction> item_;
+};
+
+class FocusFromStart : public QObject {
+  public:
+    explicit FocusFromStart(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
+            window_->setAttribute(Qt::WA_KeyboardFocusChange);
+            if (QWidget* focus = window_->focusWidget())
+                focus->update();
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+};
+
 } // namespace
 
-void AddButtonKey(QWidget* window, const QKeySequence& key, QAbstractButton* button) {
+void ShowFocusFromStart(QWidget* window) {
+    new FocusFromStart(window);
+}
+
+void AddItemKey(QWidget* control, Qt::Key key, QAction* item) {
+    new ItemKey(control, key, item);
+}
+
+void AddButtonKey(QWidget* window, const QKeySequence& key, QAbstractButton* button, QWidget* goOnIn) {
     auto* shortcut = new QShortcut(key, window);
     shortcut->setAutoRepeat(false); // drops the repeats Qt marks; FirstPressOf the unmarked ones
     const int code = key.isEmpty() ? 0 : key[0].key();
-    QObject::connect(shortcut, &QShortcut::activated, button, [button, code] {
-        if (FirstPressOf(code))
-            button->click();
-    });
+    QObject::connect(shortcut, &QShortcut::activated, button,
+                     [button, code, goOn = QPointer<QWidget>(goOnIn)] {
+                         if (!FirstPressOf(code) || !button->isEnabled())
+                             return;
+                         button->click();
+                         // The command may have ended the program or closed the window.
+                         if (goOn && goOn->isVisible() && goOn->isEnabled())
+                             goOn->setFocus(Qt::ShortcutFocusReason);
+                     });
 }
 
 void AddCommandKey(QWidget* window, const QKeySequence& key, std::function<void()> command) {

@@ -25,6 +25,16 @@ class FixedHeightDelegate : public QStyledItemDelegate {
 
 } // namespace
 
+QVariant TListBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImCursorRectangle) {
+        const QList<QListWidgetItem*> selected = selectedItems();
+        if (!selected.isEmpty())
+            return visualItemRect(selected.first());
+        return viewport()->rect(); // no name picked: the middle of the list
+    }
+    return QListWidget::inputMethodQuery(query);
+}
+
 // The context menu itself comes from the window system's own request after the press, which these
 // do not stop; only the item view's selecting on the press and release is skipped.
 void TListBox::mousePressEvent(QMouseEvent* event) {

@@ -14,6 +14,10 @@ class TListBox : public QListWidget {
   public:
     using QListWidget::QListWidget;
 
+    // The selected name is where the keyboard is: the menu key and Shift+F10 open the menu there.
+    // In the coordinates of the list's viewport, as the mouse's requests come.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

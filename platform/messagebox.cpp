@@ -1,5 +1,7 @@
 #include "platform/messagebox.h"
 
+#include "platform/screenplace.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,8 +11,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace kalvo {
 
@@ -81,14 +81,9 @@ class TMessageBox : public QMessageBox {
 
     // The wider box centred where Qt centred the narrower one, and kept on the screen.
     void recentre(QPoint centre) {
-        const QRect area = screen()->availableGeometry();
         QRect placed(QPoint(), frameSize());
         placed.moveCenter(centre);
-        placed.moveLeft(
-            std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() - placed.width() + 1)));
-        placed.moveTop(
-            std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() - placed.height() + 1)));
-        move(placed.topLeft());
+        move(PlaceOnScreen(placed, screen()->availableGeometry()).topLeft());
     }
 
     bool linesKept_ = false;
@@ -108,6 +103,7 @@ void show(QWidget* owner, MessageKind kind, const QString& text) {
     TMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                     QApplication::applicationName(), MessageDisplayText(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    KeepOnScreen(&box);
     box.exec();
 }
 

@@ -92,6 +92,12 @@ bool TStringGrid::IsActiveControl() const {
     return w && w->focusWidget() == this;
 }
 
+QVariant TStringGrid::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImCursorRectangle)
+        return CellRect(col_, row_);
+    return QWidget::inputMethodQuery(query);
+}
+
 bool TStringGrid::MoveCurrent(int col, int row, bool moveAnchor) {
     col = std::clamp(col, 0, colCount_ - 1);
     row = std::clamp(row, 0, rowCount_ - 1);

@@ -81,6 +81,9 @@ class TStringGrid : public QWidget {
     // keyboard focus in the window, whether or not the window itself is active.
     bool IsActiveControl() const;
 
+    // The current cell is where the keyboard is: the menu key and Shift+F10 open the menu there.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace kalvo {
 
 namespace {
@@ -127,15 +129,22 @@ void TForm1::N25Click() {
     // Erased first: a failure ends the command here, with the name still listed beside its section.
     SaveFile->EraseSection(*name);
     // The erase takes every section of that name in any letter case, so every such name leaves the list.
+    int next = ListBox1->row(ListBox1->selectedItems().first());
     for (int i = ListBox1->count() - 1; i >= 0; --i)
-        if (ListBox1->item(i)->text().compare(*name, Qt::CaseInsensitive) == 0)
+        if (ListBox1->item(i)->text().compare(*name, Qt::CaseInsensitive) == 0) {
             delete ListBox1->takeItem(i);
-    ListBox1->clearSelection();
-    ListBox1->setCurrentItem(nullptr);
+            if (i < next)
+                --next;
+        }
     if (ListBox1->count() == 0) {
+        ListBox1->setCurrentItem(nullptr);
         SpeedButton10->setEnabled(false);
         N25->setEnabled(false);
+        return;
     }
+    // The save that took the deleted one's place, or the one before it at the end of the list: picked,
+    // so that "读取游戏" and "删除存档" (Enter and Delete) go on from there.
+    ListBox1->setCurrentRow(std::min(next, ListBox1->count() - 1));
 }
 
 void TForm1::PopupMenu2Popup() {

@@ -12,6 +12,7 @@
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
 #include "platform/resource.h"
+#include "platform/screenplace.h"
 #include "platform/stringgrid.h"
 #include "support/popups.h"
 #include "support/testenv.h"
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -595,4 +597,144 @@ TEST_F(MainWindow, AHeldCommandKeyPressesItsButtonOnce) {
         }
     }
     takeMessages();
+}
+
+// ---- The keyboard after a command, the menu by key, the keys' tooltips -----------------------
+
+// A game started by its key is played from the keyboard at once: wherever the keyboard was (a level
+// button, the save name box, the list of saves, the board), the board has it afterwards and the
+// next digit lands on it. A click on the button leaves the keyboard where it was.
+TEST_F(MainWindow, AGameStartedByItsKeyHandsTheBoardTheKeyboard) {
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.N1Click(); // both panels open, each with an input of its own
+    form.N3Click();
+    const struct {
+        const char* name;
+        QKeySequence key;
+        QToolButton* TForm1::*button;
+    } commands[] = {{"Ctrl+N", QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::SpeedButton1},
+                    {"F4", QKeySequence(Qt::Key_F4), &TForm1::SpeedButton2}};
+    const struct {
+        const char* name;
+        QWidget* (*control)(TForm1&);
+    } places[] = {{"level", [](TForm1& f) -> QWidget* { return f.RadioButton2; }},
+                  {"name field", [](TForm1& f) -> QWidget* { return f.Edit1; }},
+                  {"list", [](TForm1& f) -> QWidget* { return f.ListBox1; }},
+                  {"board", [](TForm1& f) -> QWidget* { return f.StringGrid1; }}};
+    for (const auto& command : commands)
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(command.name) + " from the " + place.name);
+            QWidget* control = place.control(form);
+            control->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), control);
+            QTest::keySequence(control, command.key);
+            EXPECT_EQ(QApplication::focusWidget(), form.StringGrid1);
+            int blank = 0;
+            while (!GivenCells[std::size_t(blank)].isEmpty())
+                ++blank;
+            form.StringGrid1->MoveCurrent(blank / 9, blank % 9);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+            EXPECT_EQ(form.StringGrid1->Cells(blank / 9, blank % 9), QStringLiteral("3"));
+
+            control->setFocus(Qt::MouseFocusReason);
+            (form.*command.button)->click();
+            EXPECT_EQ(QApplication::focusWidget(), control) << "after a click";
+        }
+    EXPECT_TRUE(takeMessages().isEmpty());
+
+    // "重玩本局游戏" chosen in the menu with the keys replays the game on the board's keyboard too.
+    form.RadioButton2->setFocus(Qt::TabFocusReason);
+    QTimer::singleShot(0, &form, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_EQ(menu, form.PopupMenu1);
+        QTest::keyClick(menu, Qt::Key_Down); // the first enabled item: 重玩本局游戏
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::keyClick(form.RadioButton2, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(form.focusWidget(), form.StringGrid1);
+}
+
+// The menu key and Shift+F10 on the board open its menu at the selected cell; a right-click opens it
+// at the pointer, as before.
+TEST_F(MainWindow, TheMenuKeyOpensTheBoardsMenuAtTheSelectedCell) {
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TStringGrid* grid = form.StringGrid1;
+    grid->setFocus(Qt::OtherFocusReason);
+    // Cells where the menu has room below and to the right on the test screen, so that it is not
+    // moved to stay on it.
+    for (const QPoint cell : {QPoint(0, 0), QPoint(6, 1), QPoint(3, 2)}) {
+        SCOPED_TRACE(cell.x() * 10 + cell.y());
+        grid->MoveCurrent(cell.x(), cell.y());
+        const QPoint at = grid->mapToGlobal(grid->CellRect(cell.x(), cell.y()).center());
+        // The window system's menu key: a keyboard request where the focused control says it is.
+        const test::OpenedMenu byMenuKey = test::MenuOpenedBy([&] {
+            const QPoint pos = grid->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, pos, grid->mapToGlobal(pos));
+            QApplication::sendEvent(grid, &request);
+        });
+        const test::OpenedMenu byShiftF10 =
+            test::MenuOpenedBy([&] { QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier); });
+        EXPECT_EQ(byMenuKey.menu, form.PopupMenu1);
+        EXPECT_EQ(byMenuKey.pos, at);
+        EXPECT_EQ(byShiftF10.pos, at);
+    }
+    const QPoint pointer = grid->mapToGlobal(QPoint(30, 400));
+    const test::OpenedMenu byMouse = test::MenuOpenedBy([&] {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(30, 400), pointer);
+        QApplication::sendEvent(grid, &request);
+    });
+    EXPECT_EQ(byMouse.pos, pointer);
+}
+
+// Every command button names what it does and the keys that do it; the board names its entry keys.
+TEST_F(MainWindow, TooltipsNameTheKeys) {
+    TForm1 form;
+    const struct {
+        QWidget* control;
+        QStringList keys;
+    } cases[] = {
+        {form.SpeedButton1, {"Ctrl+N", "Ctrl+V", "Ctrl+C"}},
+        {form.SpeedButton7, {"F2", "Shift+F2"}},
+        {form.SpeedButton6, {"F3", "Shift+F3", "F6"}},
+        {form.SpeedButton2, {"F4", "Shift+F4"}},
+        {form.SpeedButton4, {"F1"}},
+        {form.SpeedButton5, {"Ctrl+Q"}},
+        {form.SpeedButton8, {"Enter"}},
+        {form.SpeedButton9, {"Esc"}},
+        {form.SpeedButton10, {"Enter"}},
+        {form.SpeedButton11, {"Esc"}},
+        {form.StringGrid1, {"1–9", "Shift+F10", "Ctrl+Z", "Ctrl+Y", "清除当前框中数字"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control->accessibleName().toStdString() + " " +
+                     (qobject_cast<QAbstractButton*>(c.control)
+                          ? qobject_cast<QAbstractButton*>(c.control)->text().toStdString()
+                          : std::string()));
+        const QString tip = c.control->toolTip();
+        for (const QString& key : c.keys)
+            EXPECT_TRUE(tip.contains(key)) << key.toStdString() << " in " << tip.toStdString();
+        EXPECT_LE(tip.count(QLatin1Char('\n')), 4) << "a few short lines";
+    }
+    // The list keeps its own tooltip.
+    EXPECT_EQ(form.ListBox1->toolTip(), QStringLiteral("单击右键弹出快捷菜单"));
+}
+
+// At start the window opens at its place where it fits on the screen, and is moved in just enough
+// where it does not: the test screen is narrower than the designed place and width need.
+TEST_F(MainWindow, TheWindowOpensWhollyOnTheScreen) {
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QRect area = form.screen()->availableGeometry();
+    const QRect designed(QPoint(192, 113), form.frameGeometry().size());
+    ASSERT_FALSE(area.contains(designed)) << "the test screen has room: nothing to move";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(form.frameGeometry()); }, 4000))
+        << form.frameGeometry().x() << "," << form.frameGeometry().y();
+    EXPECT_EQ(form.frameGeometry(), PlaceOnScreen(designed, area));
 }

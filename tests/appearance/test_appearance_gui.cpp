@@ -582,3 +582,31 @@ TEST_F(Appearance, DropDownEntriesHaveTheirDesignedHeights) {
 }
 
 } // namespace
+
+// The settings dialog shows where the keyboard is from the moment it opens: its first colour box,
+// which has the keyboard, looks as it does once Tab has gone away and come back, focus frame and all.
+// Its buttons name their keys.
+TEST_F(Appearance, TheSettingsDialogShowsWhereTheKeyboardIsFromTheStart) {
+    start();
+    form->show();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        QApplication::setActiveWindow(Form2);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form2));
+        TColorBox* first = Form2->ColorBox1;
+        EXPECT_EQ(QApplication::focusWidget(), first);
+        const QImage opened = first->grab().toImage();
+        QTest::keyClick(first, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Form2->ColorBox2);
+        QTest::keyClick(Form2->ColorBox2, Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        EXPECT_TRUE(opened == first->grab().toImage());
+        EXPECT_TRUE(Form2->SpeedButton8->toolTip().contains(QStringLiteral("Ctrl+S")));
+        EXPECT_TRUE(Form2->SpeedButton1->toolTip().contains(QStringLiteral("Ctrl+R")));
+        EXPECT_TRUE(Form2->SpeedButton7->toolTip().contains(QStringLiteral("Esc")));
+        Form2->SpeedButton7->click();
+    });
+    form->N5->trigger();
+    EXPECT_TRUE(ran);
+}

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -376,7 +377,7 @@ TEST_F(SavesPanels, NewSavesAreListedLastInTheOrderFirstSaved) {
     EXPECT_TRUE(form->ListBox1->item(0)->isSelected());
 }
 
-TEST_F(SavesPanels, DeletingTheFirstOfThreeLeavesTwoAndNoSelection) {
+TEST_F(SavesPanels, DeletingTheFirstOfThreeLeavesTwoAndPicksTheNext) {
     putBoard(FirstBoard);
     for (const QString& name : {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")})
         save(name);
@@ -384,12 +385,14 @@ TEST_F(SavesPanels, DeletingTheFirstOfThreeLeavesTwoAndNoSelection) {
     form->N3->trigger();
     form->N25->trigger();
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("二"), QStringLiteral("三")}));
-    EXPECT_TRUE(form->ListBox1->selectedItems().isEmpty());
+    ASSERT_EQ(form->ListBox1->selectedItems().size(), 1);
+    EXPECT_EQ(form->ListBox1->selectedItems().first()->text(), QStringLiteral("二"));
     EXPECT_TRUE(form->SpeedButton10->isEnabled());
     EXPECT_TRUE(form->N25->isEnabled());
     EXPECT_EQ(ListSaves(*SaveFile), listed());
 
     // Without a selected name neither command changes anything.
+    form->ListBox1->clearSelection();
     putBoard(Givens);
     const Snapshot before = snapshot();
     const QByteArray file = ReadBytes(saves());
@@ -409,6 +412,138 @@ TEST_F(SavesPanels, DeletingTheFirstOfThreeLeavesTwoAndNoSelection) {
     EXPECT_FALSE(form->N25->isEnabled());
     EXPECT_TRUE(ListSaves(*SaveFile).isEmpty());
     EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+// After a deletion the save that took the deleted one's place is picked, or the one before it when
+// the last went, so that Enter and Delete go on from there; the Delete key in the list does exactly
+// what "删除存档" does. Each save holds its own digit in the first cell, to tell which one loads.
+struct DeleteCase {
+    const char* name;
+    QStringList saves; // as the file spells them, in file order
+    int selected;
+    QStringList left;   // listed afterwards
+    const char* picked; // selected afterwards ("" for none)
+};
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Deleting : public SavesPanels, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(Deleting, PicksTheNeighbourByMenuAndByTheDeleteKey) {
+    const DeleteCase& c = GetParam();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto board = [](int i) { return QString::number(i + 1) + Blank81.mid(1); };
+    QByteArray file;
+    for (int i = 0; i < c.saves.size(); ++i)
+        file += sectionBytes(c.saves[i], board(i), Solution, Blank81);
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Delete key" : "删除存档");
+        WriteBytes(saves(), file);
+        form->N3->trigger();
+        form->ListBox1->setCurrentRow(c.selected);
+        form->ListBox1->setFocus(Qt::OtherFocusReason);
+        if (byKey)
+            QTest::keyClick(form->ListBox1, Qt::Key_Delete);
+        else
+            form->N25->trigger();
+        EXPECT_EQ(listed(), c.left);
+        EXPECT_EQ(ListSaves(*SaveFile), c.left);
+        EXPECT_TRUE(takeMessages().isEmpty());
+        const QList<QListWidgetItem*> picked = form->ListBox1->selectedItems();
+        if (!*c.picked) {
+            EXPECT_TRUE(picked.isEmpty());
+            EXPECT_FALSE(form->SpeedButton10->isEnabled());
+            EXPECT_FALSE(form->N25->isEnabled());
+            continue;
+        }
+        ASSERT_EQ(picked.size(), 1);
+        EXPECT_EQ(picked.first()->text(), QString::fromUtf8(c.picked));
+        // Enter loads the picked save and hands the keyboard to the board.
+        QTest::keyClick(form->ListBox1, Qt::Key_Return);
+        EXPECT_FALSE(form->Panel2->isVisible());
+        EXPECT_EQ(boardText(), board(int(c.saves.indexOf(QString::fromUtf8(c.picked)))));
+        EXPECT_EQ(form->focusWidget(), form->StringGrid1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavesPanels, Deleting,
+    ::testing::Values(DeleteCase{"First", {"一", "二", "三"}, 0, {"二", "三"}, "二"},
+                      DeleteCase{"Middle", {"一", "二", "三"}, 1, {"一", "三"}, "三"},
+                      DeleteCase{"Last", {"一", "二", "三"}, 2, {"一", "二"}, "二"},
+                      DeleteCase{"TheOnlyOne", {"一"}, 0, {}, ""},
+                      // Every spelling of the name goes, those before it included.
+                      DeleteCase{"OtherSpellingsBefore", {"a", "B", "b", "c"}, 2, {"a", "c"}, "c"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// The Delete key refuses as "删除存档" refuses, deletes once however long it is held, and does
+// nothing where the command is not offered.
+TEST_F(SavesPanels, TheDeleteKeyInTheListIsTheDeleteCommand) {
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const QByteArray reserved = QByteArrayLiteral("[jbcolor]\r\nfangxian=1\r\n[JBColor]\r\nfangxian=0\r\n");
+    WriteBytes(saves(), reserved);
+    form->N3->trigger();
+    form->ListBox1->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form->ListBox1, Qt::Key_Delete);
+    EXPECT_EQ(takeMessages(), QStringList{ReservedDeleteMessage()});
+    EXPECT_EQ(ReadBytes(saves()), reserved);
+
+    putBoard(FirstBoard);
+    for (const QString& name : {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")})
+        save(name);
+    takeMessages();
+    form->N3->trigger();
+    form->ListBox1->setCurrentRow(1); // 一
+    form->ListBox1->setFocus(Qt::OtherFocusReason);
+    QTest::simulateEvent(form->ListBox1, true, Qt::Key_Delete, Qt::NoModifier, QString(), false);
+    for (const bool marked : {true, false})
+        QTest::simulateEvent(form->ListBox1, true, Qt::Key_Delete, Qt::NoModifier, QString(), marked);
+    QTest::simulateEvent(form->ListBox1, false, Qt::Key_Delete, Qt::NoModifier, QString(), false);
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("JBColor"), QStringLiteral("二"), QStringLiteral("三")}));
+
+    // Delete with modifiers is no command; an empty list offers none.
+    QTest::keyClick(form->ListBox1, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(listed().size(), 3);
+    QFile::remove(saves());
+    form->N3->trigger();
+    QTest::keyClick(form->ListBox1, Qt::Key_Delete);
+    EXPECT_EQ(takeMessages(), QStringList());
+}
+
+// The menu key and Shift+F10 open the list's menu at the selected save, as a right-click opens it at
+// the pointer.
+TEST_F(SavesPanels, TheMenuKeyOpensTheListsMenuAtTheSelectedSave) {
+    putBoard(FirstBoard);
+    for (const QString& name : {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")})
+        save(name);
+    takeMessages();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->N3->trigger();
+    TListBox* list = form->ListBox1;
+    list->setFocus(Qt::OtherFocusReason);
+    for (const int row : {0, 2}) {
+        SCOPED_TRACE(row);
+        list->setCurrentRow(row);
+        const QPoint at = list->viewport()->mapToGlobal(list->visualItemRect(list->item(row)).center());
+        // The window system's menu key: a keyboard request where the focused control says it is.
+        const test::OpenedMenu byMenuKey = test::MenuOpenedBy([&] {
+            const QPoint pos = list->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, pos, list->mapToGlobal(pos));
+            QApplication::sendEvent(list, &request);
+        });
+        const test::OpenedMenu byShiftF10 =
+            test::MenuOpenedBy([&] { QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); });
+        EXPECT_EQ(byMenuKey.menu, form->PopupMenu2);
+        EXPECT_EQ(byMenuKey.pos, at);
+        EXPECT_EQ(byShiftF10.pos, at);
+    }
 }
 
 // The list's menu acts on the selected name, however it was opened: a right-click leaves the
