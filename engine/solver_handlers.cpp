@@ -90,6 +90,8 @@ void TForm1::PastePuzzleKey() {
         return;
     }
     StartPuzzle(CellsOf(parsed.givens), CellsOf(parsed.solution));
+    // The steps of the last board cannot be taken back on this one.
+    StartNewHistory();
     // A new puzzle, as a new game makes one: the save name of the last one goes.
     if (Edit1.Made())
         Edit1->clear();

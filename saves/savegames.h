@@ -61,6 +61,10 @@ inline QString DamagedSaveMessage() {
 inline QString ReservedDeleteMessage() {
     return QStringLiteral("“jbcolor”是程序保存窗体颜色用的名称，不能删除！");
 }
+// A load or a delete with no save selected, as after a deletion: the arrow keys or Space select one.
+inline QString NoSaveSelectedMessage() {
+    return QStringLiteral("请先在列表中选择一个存档（方向键或空格键）。");
+}
 inline QString NoSaveFileMessage() {
     return QStringLiteral("存档文件无法使用，不能保存或读取游戏！");
 }

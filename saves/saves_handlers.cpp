@@ -90,9 +90,15 @@ void TForm1::N3Click() {
 }
 
 void TForm1::SpeedButton10Click() {
-    const std::optional<QString> name = selectedName(*ListBox1);
-    if (!name || !SaveFile)
+    if (!SaveFile)
         return;
+    const std::optional<QString> name = selectedName(*ListBox1);
+    // Nothing changes; but a player who pressed Enter after a deletion is told why.
+    if (!name) {
+        if (ListBox1->count() > 0)
+            ShowMessage(this, NoSaveSelectedMessage());
+        return;
+    }
     // The whole save is checked before any cell changes, so a damaged one leaves the game as it was.
     const std::optional<SavedBoard> saved = LoadGame(*SaveFile, *name);
     if (!saved) {
@@ -117,9 +123,14 @@ void TForm1::SpeedButton11Click() {
 }
 
 void TForm1::N25Click() {
-    const std::optional<QString> name = selectedName(*ListBox1);
-    if (!name || !SaveFile)
+    if (!SaveFile)
         return;
+    const std::optional<QString> name = selectedName(*ListBox1);
+    if (!name) {
+        if (ListBox1->count() > 0)
+            ShowMessage(this, NoSaveSelectedMessage());
+        return;
+    }
     // A hand-edited file may list another spelling of the settings section; erasing it would take
     // the colour settings with it.
     if (CheckSaveName(*name) == SaveOutcome::ReservedName) {
@@ -142,9 +153,12 @@ void TForm1::N25Click() {
         N25->setEnabled(false);
         return;
     }
-    // The save that took the deleted one's place, or the one before it at the end of the list: picked,
-    // so that "读取游戏" and "删除存档" (Enter and Delete) go on from there.
-    ListBox1->setCurrentRow(std::min(next, ListBox1->count() - 1));
+    // No save stays selected after a deletion, so the next Enter or Delete cannot act on a save the
+    // player did not choose. The keyboard stays where the deleted save was: the save that took its
+    // place, or the one before it at the end of the list, is current, and Space or an arrow key
+    // selects from there.
+    ListBox1->setCurrentRow(std::min(next, ListBox1->count() - 1), QItemSelectionModel::NoUpdate);
+    ListBox1->clearSelection();
 }
 
 void TForm1::PopupMenu2Popup() {

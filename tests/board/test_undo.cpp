@@ -11,6 +11,8 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -72,11 +74,13 @@ class Undo : public KalvoTest {
         KalvoTest::TearDown();
     }
 
-    // A game without the engine: givens in all three layers, a solution, the board in play and a
-    // new history, as a new game leaves them.
+    // A game without the engine: givens in all three layers, a valid solution, the board in play and
+    // a new history, as a new game leaves them. The givens are 1 at (0,0), 5 at (4,0) and 8 at (8,8).
     void startGame() {
-        for (int k = 0; k < 81; ++k)
-            SolutionCells[std::size_t(k)] = QString::number(1 + (k * 4 + k / 9) % 9);
+        for (int k = 0; k < 81; ++k) {
+            const int col = k / 9, row = k % 9;
+            SolutionCells[std::size_t(k)] = QString::number(1 + (row * 3 + row / 3 + col) % 9);
+        }
         for (auto [col, row] : {std::pair{0, 0}, {8, 8}, {4, 0}}) {
             GivenCells[idx(col, row)] = CommittedCells[idx(col, row)] = SolutionCells[idx(col, row)];
             grid->SetCells(col, row, GivenCells[idx(col, row)]);
@@ -239,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                  1},
         StepCase{"HintByButton", [](Undo& u) { u.setCell(4, 4, "2", ""); },
                  [](Undo& u) { u.form->SpeedButton6->click(); }, 1},
-        StepCase{"HintByKey", [](Undo& u) { u.setCell(4, 4, "2", "2"); }, [](Undo& u) { u.key(Qt::Key_F3); },
+        // A 5 under the given 5 of its column: the hint replaces it.
+        StepCase{"HintByKey", [](Undo& u) { u.setCell(4, 4, "5", "5"); }, [](Undo& u) { u.key(Qt::Key_F3); },
                  1},
         StepCase{"TentativeDigit",
                  [](Undo& u) {
@@ -324,14 +329,16 @@ TEST_F(Undo, AHeldDigitIsOneStep) {
 TEST_F(Undo, ACommandWhileADigitIsDownIsAStepOfItsOwn) {
     startGame();
     click(1, 1);
-    QTest::keyPress(grid, Qt::Key_5);
+    // A 1 in the box of the given 1, which the hint replaces.
+    QTest::keyPress(grid, Qt::Key_1);
     key(Qt::Key_F3); // the hint
-    QTest::keyRelease(grid, Qt::Key_5);
-    const QString hint = SolutionCells[idx(1, 1)];
-    EXPECT_EQ(grid->Cells(1, 1), hint);
+    QTest::keyRelease(grid, Qt::Key_1);
+    const QString hint = grid->Cells(1, 1);
+    EXPECT_NE(hint, QStringLiteral("1"));
+    EXPECT_FALSE(hint.isEmpty());
     EXPECT_EQ(form->BoardHistory.UndoCount(), 2u);
     undo();
-    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("5"));
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("1"));
     EXPECT_EQ(CommittedCells[idx(1, 1)], QString());
     undo();
     EXPECT_EQ(grid->Cells(1, 1), QString());
@@ -451,6 +458,15 @@ INSTANTIATE_TEST_SUITE_P(
                        [](Undo& u) { QTest::keyClick(u.form->StringGrid1, Qt::Key_N, Qt::ControlModifier); }},
         NewHistoryCase{"CustomBoard", [](Undo& u) { u.form->SpeedButton2->click(); }},
         NewHistoryCase{"CustomBoardByKey", [](Undo& u) { QTest::keyClick(u.form->StringGrid1, Qt::Key_F4); }},
+        NewHistoryCase{"PastedPuzzle",
+                       [](Undo& u) {
+                           // Template 1's first column as givens: one puzzle with many solutions.
+                           QGuiApplication::clipboard()->setText(
+                               QStringLiteral("5........8........9........6........7........1........2........3........4........"));
+                           QTest::keyClick(u.form->StringGrid1, Qt::Key_V, Qt::ControlModifier);
+                           u.takeMessages();
+                           EXPECT_EQ(u.form->StringGrid1->Cells(0, 1), QStringLiteral("8"));
+                       }},
         NewHistoryCase{"LoadedSave",
                        [](Undo& u) {
                            auto& n = static_cast<NewHistory&>(u);

@@ -6,7 +6,8 @@ Modes:
   --keys       keyboard only: a game started by Ctrl+N or F4 from the level buttons takes digits at
                once; the menu key and Shift+F10 open the board's menu at the selected cell and the
                list's menu at the selected save; Delete in the list deletes the selected save and
-               picks its neighbour, which Enter then loads, and the board has the keyboard again.
+               leaves the keyboard on its neighbour, which Space selects and Enter then loads, and
+               the board has the keyboard again.
   --placement  on a 1280x1024 screen at scale 1 the window opens at its designed place; at scale 2
                there, and at 1.25 and 1.5 on a 1366x768 screen, the window, the settings dialog and
                the help box lie wholly on the screen, frames included; the settings dialog shows
@@ -163,12 +164,13 @@ def play_keys(desk, exe, files):
         game.key("Escape")
         wait_for(lambda: menu not in kalvo_windows(desk), "the menu to close")
 
-    # Delete deletes "beta" and picks "gamma", which Enter loads; the board has the keyboard then.
+    # Delete deletes "beta" and leaves the keyboard on "gamma", selected by Space and loaded by Enter;
+    # the board has the keyboard then.
     game.key("Delete")
     wait_for(lambda: list(read_saves(inzuvo)) == ["alpha", "gamma"] or None, "beta to leave the saves file")
     check(len(game.desk.visible()) == 1, "Delete shows no box")
     desk.shot("keys-deleted")
-    game.key("Return")
+    game.key("space", "Return")
     wait_for(lambda: differs(game.pixel(*LIST_EMPTY_PART), SKY_BLUE, 2) or None, "the load panel to close")
     desk.shot("keys-loaded")
     check(typed_shows(game), "after a save loaded with Enter a digit goes onto the board")

@@ -377,7 +377,7 @@ TEST_F(SavesPanels, NewSavesAreListedLastInTheOrderFirstSaved) {
     EXPECT_TRUE(form->ListBox1->item(0)->isSelected());
 }
 
-TEST_F(SavesPanels, DeletingTheFirstOfThreeLeavesTwoAndPicksTheNext) {
+TEST_F(SavesPanels, DeletingTheFirstOfThreeLeavesTwoAndNoSelection) {
     putBoard(FirstBoard);
     for (const QString& name : {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")})
         save(name);
@@ -385,14 +385,12 @@ TEST_F(SavesPanels, DeletingTheFirstOfThreeLeavesTwoAndPicksTheNext) {
     form->N3->trigger();
     form->N25->trigger();
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("二"), QStringLiteral("三")}));
-    ASSERT_EQ(form->ListBox1->selectedItems().size(), 1);
-    EXPECT_EQ(form->ListBox1->selectedItems().first()->text(), QStringLiteral("二"));
+    EXPECT_TRUE(form->ListBox1->selectedItems().isEmpty());
     EXPECT_TRUE(form->SpeedButton10->isEnabled());
     EXPECT_TRUE(form->N25->isEnabled());
     EXPECT_EQ(ListSaves(*SaveFile), listed());
 
-    // Without a selected name neither command changes anything.
-    form->ListBox1->clearSelection();
+    // Without a selected name neither command changes anything; each says why.
     putBoard(Givens);
     const Snapshot before = snapshot();
     const QByteArray file = ReadBytes(saves());
@@ -402,6 +400,7 @@ TEST_F(SavesPanels, DeletingTheFirstOfThreeLeavesTwoAndPicksTheNext) {
     EXPECT_EQ(ReadBytes(saves()), file);
     EXPECT_EQ(listed().size(), 2);
     EXPECT_FALSE(form->Panel2->isHidden());
+    EXPECT_EQ(takeMessages(), QStringList({NoSaveSelectedMessage(), NoSaveSelectedMessage()}));
 
     for (int i = 0; i < 2; ++i) {
         form->ListBox1->setCurrentRow(0);
@@ -414,15 +413,16 @@ TEST_F(SavesPanels, DeletingTheFirstOfThreeLeavesTwoAndPicksTheNext) {
     EXPECT_TRUE(takeMessages().isEmpty());
 }
 
-// After a deletion the save that took the deleted one's place is picked, or the one before it when
-// the last went, so that Enter and Delete go on from there; the Delete key in the list does exactly
-// what "删除存档" does. Each save holds its own digit in the first cell, to tell which one loads.
+// After a deletion no save is selected, but the keyboard stays where the deleted save was: the save
+// that took its place, or the one before it when the last went, is current, so Space selects it and
+// Enter then loads it; Enter before that says why nothing happens. The Delete key in the list does
+// exactly what "删除存档" does. Each save holds its own digit in the first cell, to tell which loads.
 struct DeleteCase {
     const char* name;
     QStringList saves; // as the file spells them, in file order
     int selected;
     QStringList left;   // listed afterwards
-    const char* picked; // selected afterwards ("" for none)
+    const char* current; // current afterwards ("" for none)
 };
 void PrintTo(const DeleteCase& c, std::ostream* os) {
     *os << c.name;
@@ -430,7 +430,7 @@ void PrintTo(const DeleteCase& c, std::ostream* os) {
 
 class Deleting : public SavesPanels, public ::testing::WithParamInterface<DeleteCase> {};
 
-TEST_P(Deleting, PicksTheNeighbourByMenuAndByTheDeleteKey) {
+TEST_P(Deleting, LeavesTheNeighbourCurrentByMenuAndByTheDeleteKey) {
     const DeleteCase& c = GetParam();
     form->show();
     QApplication::setActiveWindow(form.get());
@@ -452,19 +452,27 @@ TEST_P(Deleting, PicksTheNeighbourByMenuAndByTheDeleteKey) {
         EXPECT_EQ(listed(), c.left);
         EXPECT_EQ(ListSaves(*SaveFile), c.left);
         EXPECT_TRUE(takeMessages().isEmpty());
-        const QList<QListWidgetItem*> picked = form->ListBox1->selectedItems();
-        if (!*c.picked) {
-            EXPECT_TRUE(picked.isEmpty());
+        EXPECT_TRUE(form->ListBox1->selectedItems().isEmpty());
+        if (!*c.current) {
             EXPECT_FALSE(form->SpeedButton10->isEnabled());
             EXPECT_FALSE(form->N25->isEnabled());
             continue;
         }
-        ASSERT_EQ(picked.size(), 1);
-        EXPECT_EQ(picked.first()->text(), QString::fromUtf8(c.picked));
-        // Enter loads the picked save and hands the keyboard to the board.
+        ASSERT_NE(form->ListBox1->currentItem(), nullptr);
+        EXPECT_EQ(form->ListBox1->currentItem()->text(), QString::fromUtf8(c.current));
+        // Enter with nothing selected loads nothing, and says why.
+        const QString before = boardText();
+        QTest::keyClick(form->ListBox1, Qt::Key_Return);
+        EXPECT_EQ(takeMessages(), QStringList{NoSaveSelectedMessage()});
+        EXPECT_EQ(boardText(), before);
+        EXPECT_TRUE(form->Panel2->isVisible());
+        // Space selects the current save; Enter loads it and hands the keyboard to the board.
+        QTest::keyClick(form->ListBox1, Qt::Key_Space);
+        ASSERT_EQ(form->ListBox1->selectedItems().size(), 1);
+        EXPECT_EQ(form->ListBox1->selectedItems().first()->text(), QString::fromUtf8(c.current));
         QTest::keyClick(form->ListBox1, Qt::Key_Return);
         EXPECT_FALSE(form->Panel2->isVisible());
-        EXPECT_EQ(boardText(), board(int(c.saves.indexOf(QString::fromUtf8(c.picked)))));
+        EXPECT_EQ(boardText(), board(int(c.saves.indexOf(QString::fromUtf8(c.current)))));
         EXPECT_EQ(form->focusWidget(), form->StringGrid1);
     }
 }
