@@ -23,8 +23,8 @@ enum class PuzzleTextError {
 
 struct ParsedPuzzle {
     PuzzleTextError error = PuzzleTextError::None;
-    Digits givens{};  // CellIndex order
-    Digits solution{}; // the solver's solution, when error is None
+    Digits givens{};      // CellIndex order
+    Digits solution{};    // the solver's solution, when error is None
     bool several = false; // more than one solution
     int count = 0;        // WrongLength: cells found; BadCharacter: the character's offset in the text
     int cell = -1;        // BreaksTheRules: CellIndex of the second of the equal digits

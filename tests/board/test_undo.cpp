@@ -458,15 +458,16 @@ INSTANTIATE_TEST_SUITE_P(
                        [](Undo& u) { QTest::keyClick(u.form->StringGrid1, Qt::Key_N, Qt::ControlModifier); }},
         NewHistoryCase{"CustomBoard", [](Undo& u) { u.form->SpeedButton2->click(); }},
         NewHistoryCase{"CustomBoardByKey", [](Undo& u) { QTest::keyClick(u.form->StringGrid1, Qt::Key_F4); }},
-        NewHistoryCase{"PastedPuzzle",
-                       [](Undo& u) {
-                           // Template 1's first column as givens: one puzzle with many solutions.
-                           QGuiApplication::clipboard()->setText(
-                               QStringLiteral("5........8........9........6........7........1........2........3........4........"));
-                           QTest::keyClick(u.form->StringGrid1, Qt::Key_V, Qt::ControlModifier);
-                           u.takeMessages();
-                           EXPECT_EQ(u.form->StringGrid1->Cells(0, 1), QStringLiteral("8"));
-                       }},
+        NewHistoryCase{
+            "PastedPuzzle",
+            [](Undo& u) {
+                // Template 1's first column as givens: one puzzle with many solutions.
+                QGuiApplication::clipboard()->setText(QStringLiteral(
+                    "5........8........9........6........7........1........2........3........4........"));
+                QTest::keyClick(u.form->StringGrid1, Qt::Key_V, Qt::ControlModifier);
+                u.takeMessages();
+                EXPECT_EQ(u.form->StringGrid1->Cells(0, 1), QStringLiteral("8"));
+            }},
         NewHistoryCase{"LoadedSave",
                        [](Undo& u) {
                            auto& n = static_cast<NewHistory&>(u);

@@ -421,7 +421,7 @@ struct DeleteCase {
     const char* name;
     QStringList saves; // as the file spells them, in file order
     int selected;
-    QStringList left;   // listed afterwards
+    QStringList left;    // listed afterwards
     const char* current; // current afterwards ("" for none)
 };
 void PrintTo(const DeleteCase& c, std::ostream* os) {
