@@ -53,6 +53,8 @@ void place(QWidget* window, bool framed) {
 }
 
 class Keeper : public QObject {
+    static constexpr int WatchMs = 5000;
+
   public:
     explicit Keeper(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
 
@@ -70,7 +72,7 @@ class Keeper : public QObject {
             // The frame comes with the window manager's answers after the window is mapped, which
             // arrive in no fixed order with its exposure; a few seconds cover the slowest.
             framePending_ = true;
-            QTimer::singleShot(3000, this, [this] { framePending_ = false; });
+            QTimer::singleShot(WatchMs, this, [this] { framePending_ = false; });
             return true;
         }
         if (watched == handle_ && event->type() == QEvent::Expose && framePending_ && !watching_) {
@@ -81,10 +83,12 @@ class Keeper : public QObject {
     }
 
   private:
-    // On screen and framed: the real frame decides, once. The frame and the window's place come in
-    // from the window manager a little after the window is on screen, passing through values that
-    // are not yet true (no frame, the window at the corner of its frame): they count once they have
-    // held still for a moment.
+    // On screen and framed: the real frame decides. The frame and the window's place come in from
+    // the window manager a little after the window is on screen, passing through values that are
+    // not yet true (no frame, the window at the corner of its frame), and on a busy machine a later
+    // answer can still move the window after one that looked final. So a place counts once it has
+    // held still for a moment, and the window is looked at again until the watch ends: placing a
+    // window that lies on the screen leaves it where it is.
     void placeFramed() {
         if (!framePending_ || !window_->isVisible()) {
             watching_ = false;
@@ -94,15 +98,11 @@ class Keeper : public QObject {
         const QRect where = window_->windowHandle()->geometry();
         const bool framed = !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 &&
                             frame.bottom() >= 0;
-        if (!framed || frame != lastFrame_ || where != lastPlace_) {
-            lastFrame_ = frame;
-            lastPlace_ = where;
-            QTimer::singleShot(50, this, [this] { placeFramed(); });
-            return;
-        }
-        framePending_ = false;
-        watching_ = false;
-        place(window_, true);
+        if (framed && frame == lastFrame_ && where == lastPlace_)
+            place(window_, true);
+        lastFrame_ = frame;
+        lastPlace_ = where;
+        QTimer::singleShot(50, this, [this] { placeFramed(); });
     }
 
     QWidget* window_;
