@@ -194,6 +194,7 @@ class TForm1 : public QWidget {
     void wireEvents();
     void createKeys();
     void createHistoryKeys();
+    void stopRecordingSteps();
     StepRecorder* recorder_ = nullptr; // owned as a child of the window
     QPainter* canvas_ = nullptr;
     QRect paintRect_;

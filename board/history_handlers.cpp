@@ -40,18 +40,24 @@ class StepRecorder : public QObject {
     }
 
     void OpenKeyStep() {
-        if (!keyBefore_)
+        if (!keyBefore_ && !stopped_)
             keyBefore_ = Board();
     }
     // Records what the key changed since its press, if anything.
     void CloseKeyStep() {
-        if (!keyBefore_)
+        if (!keyBefore_ || stopped_)
             return;
         const BoardLayers before = std::move(*keyBefore_);
         keyBefore_.reset();
         form_->BoardHistory.Record(before, Board(), GivenCells);
     }
     void DropKeyStep() { keyBefore_.reset(); }
+    // The window is going: a key still down is no step, and the board's last events are not watched.
+    void Stop() {
+        stopped_ = true;
+        keyBefore_.reset();
+        form_->StringGrid1->removeEventFilter(this);
+    }
     void SwallowChordReleases() { swallowReleases_ = true; }
 
   protected:
@@ -83,6 +89,7 @@ class StepRecorder : public QObject {
     TForm1* form_;
     std::optional<BoardLayers> keyBefore_;
     bool swallowReleases_ = false;
+    bool stopped_ = false;
 };
 
 void TForm1::createHistoryKeys() {
@@ -108,6 +115,11 @@ void TForm1::createHistoryKeys() {
     // A command chosen from the menu while a key is down is a step of its own.
     connect(PopupMenu1, &QMenu::aboutToShow, this,
             [this] { RunHandler(this, [this] { recorder_->CloseKeyStep(); }); });
+}
+
+void TForm1::stopRecordingSteps() {
+    if (recorder_ != nullptr)
+        recorder_->Stop();
 }
 
 void TForm1::RecordStep(const std::function<void()>& command) {

@@ -326,6 +326,26 @@ TEST_F(Undo, AHeldDigitIsOneStep) {
 
 // A command run while a digit is still down (its key, or the mouse on a button) ends the digit's step
 // where it stands and is a step of its own.
+// Ctrl+Q ends the game with Ctrl still down: the window's teardown moves the focus off the board,
+// and the key's open step must not read the window that is half gone (the sanitizers see it).
+TEST_F(Undo, AKeyStillDownAsTheWindowGoes) {
+    for (const Qt::Key k : {Qt::Key_Control, Qt::Key_5}) {
+        if (!form) {
+            form = std::make_unique<TForm1>();
+            grid = form->StringGrid1;
+            form->show();
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            grid->setFocus();
+        }
+        startGame();
+        click(1, 1);
+        QTest::keyPress(grid, k);
+        ASSERT_TRUE(grid->hasFocus());
+        form.reset();
+    }
+}
+
 TEST_F(Undo, ACommandWhileADigitIsDownIsAStepOfItsOwn) {
     startGame();
     click(1, 1);
