@@ -48,6 +48,19 @@ class Failure(Exception):
     pass
 
 
+def cannot_play(exe, tools=TOOLS, missing=()):
+    """Why a play cannot run on this machine, logged as a skip, or None when it can: a tool that is
+    not installed (and what else the caller found missing), or no game at exe."""
+    missing = [t for t in tools if shutil.which(t) is None] + list(missing)
+    if missing:
+        log("SKIP: missing " + ", ".join(missing) + " (./dev.sh test installs them)")
+        return SKIP
+    if exe is not None and not os.path.exists(exe):
+        log("SKIP: no game at " + exe)
+        return SKIP
+    return None
+
+
 def log(text):
     print(text, flush=True)
 
@@ -559,13 +572,9 @@ def main():
     parser.add_argument("--hidpi", action="store_true", help="device pixel ratio 2")
     args = parser.parse_args()
 
-    missing = [t for t in TOOLS if shutil.which(t) is None]
-    if missing:
-        log("SKIP: missing " + ", ".join(missing) + " (./dev.sh test installs them)")
-        return SKIP
-    if not os.path.exists(args.exe):
-        log("SKIP: no game at " + args.exe)
-        return SKIP
+    skip = cannot_play(args.exe)
+    if skip is not None:
+        return skip
 
     def body(desk, work):
         if args.installed:

@@ -19,12 +19,11 @@ Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 import argparse
 import os
 import re
-import shutil
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalvo_e2e import (INZUVO, LIST_EMPTY_PART, SKIP, SKY_BLUE, Desktop, Failure, Game, check,  # noqa: E402
+from kalvo_e2e import (cannot_play, INZUVO, LIST_EMPTY_PART, SKY_BLUE, Desktop, Failure, Game, check,  # noqa: E402
                        copy_game, differs, log, read_saves, run_play, sanitizer_env, wait_for)
 
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "import")
@@ -266,13 +265,9 @@ def main():
     mode.add_argument("--placement", action="store_true")
     args = parser.parse_args()
 
-    missing = [t for t in TOOLS if shutil.which(t) is None]
-    if missing:
-        log("SKIP: missing " + ", ".join(missing) + " (./dev.sh installs them)")
-        return SKIP
-    if not os.path.exists(args.exe):
-        log("SKIP: no game at " + args.exe)
-        return SKIP
+    skip = cannot_play(args.exe, TOOLS)
+    if skip is not None:
+        return skip
 
     if args.keys:
         def body(desk, work):

@@ -19,13 +19,12 @@ Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalvo_e2e import (SKIP, TOOLS, Desktop, Game, check, copy_game, log,  # noqa: E402
+from kalvo_e2e import (cannot_play, TOOLS, Desktop, Game, check, copy_game, log,  # noqa: E402
                        run_play, wait_for)
 
 # The first template of the library, in CellIndex order (down each column), as the tests know it.
@@ -205,13 +204,9 @@ def main():
     parser.add_argument("--shots", required=True, help="folder for the screenshots")
     args = parser.parse_args()
 
-    missing = [t for t in TOOLS + ("xset",) if shutil.which(t) is None]
-    if missing:
-        log("SKIP: missing " + ", ".join(missing) + " (./dev.sh installs them)")
-        return SKIP
-    if not os.path.exists(args.exe):
-        log("SKIP: no game at " + args.exe)
-        return SKIP
+    skip = cannot_play(args.exe, TOOLS + ("xset",))
+    if skip is not None:
+        return skip
 
     def body(desk, work):
         exe, files = copy_game(args.exe, work)

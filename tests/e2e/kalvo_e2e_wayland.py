@@ -17,7 +17,6 @@ Exit status: 0 passed, 1 failed, 77 skipped (a tool or Qt's wayland platform is 
 import argparse
 import glob
 import os
-import shutil
 import sys
 import time
 
@@ -312,15 +311,10 @@ def main():
     parser.add_argument("--shots", required=True, help="folder for the screenshots")
     args = parser.parse_args()
 
-    missing = [t for t in TOOLS if shutil.which(t) is None]
-    if not wayland_platform_installed():
-        missing.append("Qt's wayland platform (qt6-wayland)")
-    if missing:
-        log("SKIP: missing " + ", ".join(missing) + " (./dev.sh test installs them)")
-        return e2e.SKIP
-    if not os.path.exists(args.exe):
-        log("SKIP: no game at " + args.exe)
-        return e2e.SKIP
+    skip = e2e.cannot_play(args.exe, TOOLS, [] if wayland_platform_installed() else
+                           ["Qt's wayland platform (qt6-wayland)"])
+    if skip is not None:
+        return skip
 
     def body(desk, work):
         exe, files = e2e.copy_game(args.exe, work)

@@ -22,13 +22,12 @@ Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 import argparse
 import multiprocessing
 import os
-import shutil
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalvo_e2e import (CREAM, GRID_LEFT, GRID_TOP, NEW_GAME, PITCH, SKIP, ZUVO, Desktop, Failure, Game,  # noqa: E402
+from kalvo_e2e import (cannot_play, CREAM, GRID_LEFT, GRID_TOP, NEW_GAME, PITCH, ZUVO, Desktop, Failure, Game,  # noqa: E402
                        check, copy_game, differs, log, parse_ppm, run_play, sanitizer_env, wait_for)
 
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "import")
@@ -208,10 +207,9 @@ def main():
     args = parser.parse_args()
 
     tools = TOOLS + (("xset",) if args.held_key else ("wmctrl",))
-    missing = [t for t in tools if shutil.which(t) is None]
-    if missing:
-        log("SKIP: missing " + ", ".join(missing) + " (./dev.sh test installs them)")
-        return SKIP
+    skip = cannot_play(args.exe, tools)
+    if skip is not None:
+        return skip
 
     def body(desk, work):
         exe, files = copy_game(args.exe, work)

@@ -14,12 +14,11 @@ Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 
 import argparse
 import os
-import shutil
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalvo_e2e import NEW_GAME, SKIP, Game, check, copy_game, log, run_play, wait_for, Desktop  # noqa: E402
+from kalvo_e2e import cannot_play, NEW_GAME, Game, check, copy_game, log, run_play, wait_for, Desktop  # noqa: E402
 from kalvo_x11_timing import HOLD, Load, cell_state, hold  # noqa: E402
 
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "import", "xset")
@@ -78,10 +77,9 @@ def main():
     parser.add_argument("--exe", required=True, help="the game's executable")
     parser.add_argument("--shots", required=True, help="folder for the screenshots")
     args = parser.parse_args()
-    missing = [t for t in TOOLS if shutil.which(t) is None]
-    if missing:
-        log("SKIP: missing " + ", ".join(missing) + " (./dev.sh installs them)")
-        return SKIP
+    skip = cannot_play(args.exe, TOOLS)
+    if skip is not None:
+        return skip
 
     def body(desk, work):
         exe, files = copy_game(args.exe, work)
