@@ -102,4 +102,12 @@ QString BoardCellShows(const TStringGrid& grid, int col, int row) {
     return PictureDigit(committed) ? committed : grid.Cells(col, row);
 }
 
+CellArray BoardTexts(const TStringGrid& grid) {
+    CellArray texts;
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            texts[static_cast<std::size_t>(CellIndex(col, row))] = grid.Cells(col, row);
+    return texts;
+}
+
 } // namespace kalvo

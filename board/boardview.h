@@ -2,6 +2,8 @@
 // pictures of the committed digits.
 #pragma once
 
+#include "app/gamestate.h"
+
 #include <QColor>
 #include <QString>
 
@@ -31,5 +33,9 @@ void DrawDigitPicture(QPainter& canvas, DigitStyle style, int digit, const QPoin
 // What a board cell shows the player: the committed digit where its picture covers the cell,
 // otherwise the cell text.
 QString BoardCellShows(const TStringGrid& grid, int col, int row);
+
+// The 81 cell texts in CellIndex order: what the answer check, saving and the solver's commands
+// read, prediction digits included.
+CellArray BoardTexts(const TStringGrid& grid);
 
 } // namespace kalvo

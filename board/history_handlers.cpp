@@ -3,6 +3,7 @@
 // step from its first press to its release, however long it is held.
 #include "app/gamestate.h"
 #include "app/mainform.h"
+#include "board/boardview.h"
 #include "platform/handler.h"
 #include "platform/stringgrid.h"
 
@@ -29,12 +30,8 @@ class StepRecorder : public QObject {
 
     BoardLayers Board() const {
         BoardLayers board;
-        for (int col = 0; col < 9; ++col)
-            for (int row = 0; row < 9; ++row) {
-                const auto i = std::size_t(CellIndex(col, row));
-                board.texts[i] = form_->StringGrid1->Cells(col, row);
-                board.committed[i] = CommittedCells[i];
-            }
+        board.texts = BoardTexts(*form_->StringGrid1);
+        board.committed = CommittedCells;
         board.prediction = form_->N9->isChecked();
         return board;
     }

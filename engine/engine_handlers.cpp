@@ -3,6 +3,7 @@
 #include "app/gamestate.h"
 #include "app/mainform.h"
 #include "app/stepwords.h"
+#include "board/boardview.h"
 #include "engine/check.h"
 #include "engine/gameroutines.h"
 #include "engine/generation.h"
@@ -109,10 +110,7 @@ void TForm1::N18Click() {
 void TForm1::SpeedButton7Click() {
     if (!GameActive)
         return;
-    CellArray board;
-    for (int col = 0; col < 9; ++col)
-        for (int row = 0; row < 9; ++row)
-            board[static_cast<std::size_t>(CellIndex(col, row))] = StringGrid1->Cells(col, row);
+    const CellArray board = BoardTexts(*StringGrid1);
     switch (CheckAnswer(board)) {
     case Verdict::Unfinished:
         ShowMessage(this, QStringLiteral("游戏未完成，不能检查答案！"));
@@ -127,10 +125,7 @@ void TForm1::SpeedButton7Click() {
 }
 
 void TForm1::SpeedButton6Click() {
-    CellArray board;
-    for (int col = 0; col < 9; ++col)
-        for (int row = 0; row < 9; ++row)
-            board[static_cast<std::size_t>(CellIndex(col, row))] = StringGrid1->Cells(col, row);
+    const CellArray board = BoardTexts(*StringGrid1);
     const HintDecision hint =
         DecideHint(GameActive, CurrentCol, CurrentRow, board, GivenCells, SolutionCells);
     if (hint.kind == HintDecision::Kind::NoSolution)

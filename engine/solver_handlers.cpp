@@ -3,6 +3,7 @@
 #include "app/gamestate.h"
 #include "app/mainform.h"
 #include "app/stepwords.h"
+#include "board/boardview.h"
 #include "engine/check.h"
 #include "engine/gameroutines.h"
 #include "engine/puzzletext.h"
@@ -22,11 +23,7 @@ namespace kalvo {
 namespace {
 
 solver::Digits BoardDigits(const TStringGrid& grid) {
-    CellArray texts;
-    for (int col = 0; col < 9; ++col)
-        for (int row = 0; row < 9; ++row)
-            texts[static_cast<std::size_t>(CellIndex(col, row))] = grid.Cells(col, row);
-    return DigitsOf(texts);
+    return DigitsOf(BoardTexts(grid));
 }
 
 bool HasGivens() {

@@ -2,6 +2,7 @@
 // writes the panel back.
 #include "app/gamestate.h"
 #include "app/mainform.h"
+#include "board/boardview.h"
 #include "platform/controls.h"
 #include "platform/listcontrols.h"
 #include "platform/messagebox.h"
@@ -18,14 +19,6 @@
 namespace kalvo {
 
 namespace {
-
-CellArray gridTexts(const TStringGrid& grid) {
-    CellArray texts;
-    for (int col = 0; col < 9; ++col)
-        for (int row = 0; row < 9; ++row)
-            texts[CellIndex(col, row)] = grid.Cells(col, row);
-    return texts;
-}
 
 // The name the player picked, or nothing: after a deletion no name is picked.
 std::optional<QString> selectedName(const QListWidget& list) {
@@ -60,7 +53,7 @@ void TForm1::SpeedButton8Click() {
     const SaveOutcome outcome =
         name.isEmpty()
             ? SaveOutcome::EmptyName
-            : SaveGame(*SaveFile, name, EncodeSave(gridTexts(*StringGrid1), SolutionCells, GivenCells));
+            : SaveGame(*SaveFile, name, EncodeSave(BoardTexts(*StringGrid1), SolutionCells, GivenCells));
     if (outcome != SaveOutcome::Saved) {
         ShowMessage(this, SaveRefusalMessage(outcome));
         Edit1->setFocus(Qt::OtherFocusReason);
