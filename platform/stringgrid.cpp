@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <optional>
@@ -141,11 +142,17 @@ void TStringGrid::SetFontColor(const QColor& color) {
 }
 
 void TStringGrid::updateCell(int col, int row) {
-    update(CellRect(col, row));
+    updateArea(CellRect(col, row));
 }
 
 void TStringGrid::updateBlock(const QRect& cells) {
-    update(CellRect(cells.left(), cells.top()).united(CellRect(cells.right(), cells.bottom())));
+    updateArea(CellRect(cells.left(), cells.top()).united(CellRect(cells.right(), cells.bottom())));
+}
+
+void TStringGrid::updateArea(const QRect& area) {
+    if (keyArea_)
+        *keyArea_ += area;
+    update(area);
 }
 
 void TStringGrid::notifyFocus() {
@@ -228,7 +235,23 @@ void TStringGrid::paintCell(QPainter& painter, int col, int row, bool active, bo
     }
 }
 
+// What a press changes is painted before the press returns. A paint otherwise waits until the
+// events already queued are handled, and on a busy machine the key's release is often among them:
+// the release commits the cell, and the paint would show the committed picture at once instead of
+// the text, which stays until the cell is next repainted.
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
+    QRegion area;
+    keyArea_ = &area;
+    const QPointer<TStringGrid> self(this);
+    handleKeyPress(event);
+    if (!self)
+        return;
+    keyArea_ = nullptr;
+    if (!area.isEmpty())
+        repaint(area);
+}
+
+void TStringGrid::handleKeyPress(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool ctrl = mods & Qt::ControlModifier;
     // Shift with a movement key stretches the block: the key moves its far corner, not the current cell.

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -97,6 +98,8 @@ class TStringGrid : public QWidget {
     void paintCell(QPainter& painter, int col, int row, bool active, bool last, std::optional<int>& ascent);
     void updateCell(int col, int row);
     void updateBlock(const QRect& cells);
+    void updateArea(const QRect& area);
+    void handleKeyPress(QKeyEvent* event);
     void notifyFocus();
 
     int colCount_;
@@ -108,6 +111,8 @@ class TStringGrid : public QWidget {
     int anchorCol_ = 0;
     int anchorRow_ = 0;
     QColor fontColor_{Qt::black};
+    // While a key press is handled: the area it has changed, to be painted before the press returns.
+    QRegion* keyArea_ = nullptr;
 };
 
 // Makes string grids known to screen readers as tables; the grid does it on its first construction.

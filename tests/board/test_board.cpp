@@ -222,6 +222,49 @@ TEST_F(Board, AHeldDigitSetsItsTextOnEveryRepeatAndCommitsOnceAtTheRealRelease) 
     EXPECT_EQ(committed(3, 3), QStringLiteral("6"));
 }
 
+// On a busy machine a key's press and release are often handled in one go, before any paint: the
+// press must still show the text it typed, or the picture the release commits would show at once.
+TEST_F(Board, APressAndItsReleaseQueuedTogetherLeaveTheTextShowing) {
+    startGame();
+    auto queueKey = [&](Qt::Key key, const QString& typed) {
+        QApplication::postEvent(grid, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, typed));
+        QApplication::postEvent(grid, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, typed));
+        // The keys, then every paint they leave pending (posted as the keys are handled).
+        QApplication::processEvents();
+    };
+    // Within the dotted focus rectangle of the current cell.
+    auto within = [&](const QImage& image, int col, int row) {
+        return cellOf(image, grid->CellRect(col, row).adjusted(2, 2, -2, -2));
+    };
+    auto picture = [&](int digit) { return square(DigitStyle::Classic, digit).copy(2, 2, 46, 46); };
+    const QImage blank = within(onScreen(), 7, 4);
+
+    // A digit typed into an empty cell.
+    click(1, 4);
+    onScreen();
+    queueKey(Qt::Key_7, QStringLiteral("7"));
+    QImage board = onScreen();
+    EXPECT_EQ(committed(1, 4), QStringLiteral("7"));
+    EXPECT_NE(within(board, 1, 4), picture(7));
+    EXPECT_NE(within(board, 1, 4), blank) << "the text shows";
+
+    // An arrow reaching a digit left by prediction mode: its release commits the digit.
+    setCell(5, 5, QStringLiteral("8"), QString());
+    click(4, 5);
+    onScreen();
+    queueKey(Qt::Key_Right, QString());
+    board = onScreen();
+    EXPECT_EQ(committed(5, 5), QStringLiteral("8"));
+    EXPECT_NE(within(board, 5, 5), picture(8));
+
+    // The next repaint brings the pictures.
+    click(0, 0);
+    grid->Refresh();
+    board = onScreen();
+    EXPECT_EQ(within(board, 1, 4), picture(7));
+    EXPECT_EQ(within(board, 5, 5), picture(8));
+}
+
 // ---- Prediction mode ----------------------------------------------------------------------------
 
 struct PredictionCase {
