@@ -15,7 +15,9 @@ namespace kalvo {
 using CellArray = std::array<QString, 81>;
 
 // Position of a cell in every 81-element array and every 81-character board text: column first.
-constexpr int CellIndex(int col, int row) { return col * 9 + row; }
+constexpr int CellIndex(int col, int row) {
+    return col * 9 + row;
+}
 
 extern int CurrentCol;
 extern int CurrentRow;

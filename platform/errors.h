@@ -9,12 +9,12 @@ namespace kalvo {
 // A file operation failed (a folder not writable, a disk full). The running command ends and the
 // message is shown in the error box, as the platform's own errors would be.
 class PlatformError : public std::runtime_error {
-public:
+  public:
     explicit PlatformError(const QString& message)
         : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& message() const { return message_; }
 
-private:
+  private:
     QString message_;
 };
 
