@@ -1,7 +1,8 @@
 // The solver over a file of puzzles, one a line: the first 81 characters row by row, 1-9 a given,
 // 0 or '.' an empty cell. Prints each puzzle's solutions counted up to two (0, 1 or 2) on standard
 // output, one line per puzzle, and the time per puzzle on standard error: the mean, the median and
-// the slowest, with its line number, each puzzle timed as the least of three passes.
+// the slowest, with its line number, each puzzle timed as the least of three passes; then the most
+// guesses a count made (the work, whatever the machine's load).
 //
 //   bench_solver FILE
 //
@@ -208,5 +209,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%zu puzzles in %.1f ms: mean %.2f us, median %.2f us, slowest %.1f us (line %d)\n",
                  puzzles.size(), total / 1000, total / static_cast<double>(puzzles.size()),
                  sorted[sorted.size() / 2], micros[slowest], puzzles[slowest].line);
+    int most = -1, mostLine = 0;
+    long guesses = 0;
+    for (const auto& p : puzzles) {
+        const int g = GuessesToCount(p.board, 2);
+        guesses += g;
+        if (g > most)
+            most = g, mostLine = p.line;
+    }
+    std::fprintf(stderr, "guesses: mean %.1f, most %d (line %d)\n",
+                 static_cast<double>(guesses) / static_cast<double>(std::max<std::size_t>(puzzles.size(), 1)),
+                 most, mostLine);
     return 0;
 }

@@ -111,6 +111,61 @@ bool Propagate(Grid& g) {
     }
 }
 
+// Whether each of the items gives a different one of its options: Kuhn's augmenting paths over at
+// most nine items and nine options, as bits.
+bool EachGetsItsOwn(const std::array<unsigned, 9>& options, unsigned items) {
+    std::array<int, 9> holder; // the item each option went to, or -1
+    holder.fill(-1);
+    unsigned tried = 0;
+    auto give = [&](auto&& self, int item) -> bool {
+        unsigned left = options[static_cast<std::size_t>(item)] & ~tried;
+        while (left != 0) {
+            const int o = std::countr_zero(left);
+            left &= left - 1;
+            tried |= 1u << o;
+            const int other = holder[static_cast<std::size_t>(o)];
+            if (other < 0 || self(self, other)) {
+                holder[static_cast<std::size_t>(o)] = item;
+                return true;
+            }
+        }
+        return false;
+    };
+    while (items != 0) {
+        const int item = std::countr_zero(items);
+        items &= items - 1;
+        tried = 0;
+        if (!give(give, item))
+            return false;
+    }
+    return true;
+}
+
+// Whether each house can still take each missing digit in a cell of its own. Singles and locked
+// candidates miss a house where, say, three digits are left with two cells between them; on a sparse
+// board without a solution the search would otherwise fill the rest of the board in every way before
+// it met that house.
+bool CanStillBeFilled(const Grid& g) {
+    std::array<unsigned, 81> candidates{};
+    for (int d = 0; d < 9; ++d) {
+        Cells s = g.possible[d] & g.open;
+        while (!s.Empty())
+            candidates[static_cast<std::size_t>(s.PopFirst())] |= 1u << d;
+    }
+    for (int h = 0; h < 27; ++h) {
+        std::array<unsigned, 9> digitsByPosition{};
+        unsigned open = 0;
+        for (int i = 0; i < 9; ++i) {
+            const int cell = Table.cellsOf[h][static_cast<std::size_t>(i)];
+            digitsByPosition[static_cast<std::size_t>(i)] = candidates[static_cast<std::size_t>(cell)];
+            open |= unsigned{g.open.Has(cell)} << i;
+        }
+        if (!EachGetsItsOwn(digitsByPosition, open))
+            return false;
+    }
+    return true;
+}
+
 // The open cell with the fewest candidates. After propagation every open cell has two or more, and
 // most often some have exactly two.
 int GuessCell(const Grid& g) {
@@ -149,10 +204,13 @@ int GuessCell(const Grid& g) {
     return best;
 }
 
+constexpr int CheckFillableAfter = 64;
+
 struct Search {
     int limit = 1;
     int found = 0;
     Digits* first = nullptr; // receives the first solution found
+    int guesses = 0;
 };
 
 // Depth-first over the guess cell's candidates in increasing order, so the first solution found is
@@ -165,6 +223,11 @@ void Explore(Grid g, Search& s) {
             *s.first = g.ToDigits();
         return;
     }
+    // Most puzzles need no guess or a handful (the published 17-clue ones under one on average), and
+    // the check costs more than a guess; past a few dozen, the search may be in a sparse board without
+    // a solution, where the check cuts whole branches.
+    if (++s.guesses > CheckFillableAfter && !CanStillBeFilled(g))
+        return;
     const int cell = GuessCell(g);
     unsigned candidates = g.CandidatesAt(cell);
     while (candidates != 0) {
@@ -184,12 +247,14 @@ void Explore(Grid g, Search& s) {
     }
 }
 
-int Count(const Digits& board, int limit, Digits* first) {
+int Count(const Digits& board, int limit, Digits* first, int* guesses = nullptr) {
     Grid g;
     if (!g.Load(board))
         return 0;
     Search s{std::max(limit, 1), 0, first};
     Explore(g, s);
+    if (guesses != nullptr)
+        *guesses = s.guesses;
     return std::min(s.found, s.limit);
 }
 
@@ -197,6 +262,12 @@ int Count(const Digits& board, int limit, Digits* first) {
 
 int CountSolutions(const Digits& board, int limit) {
     return Count(board, limit, nullptr);
+}
+
+int GuessesToCount(const Digits& board, int limit) {
+    int guesses = 0;
+    Count(board, limit, nullptr, &guesses);
+    return guesses;
 }
 
 SolutionCount CountUpToTwo(const Digits& board) {

@@ -23,6 +23,10 @@ enum class SolutionCount { None, One, Several };
 // whose digits already repeat within a row, column or box, or that holds a value above 9, has none.
 int CountSolutions(const Digits& board, int limit);
 
+// The work CountSolutions does on the board: the number of times its search stops to guess, after
+// what the rules alone decide. Under one on average for the published 17-clue puzzles.
+int GuessesToCount(const Digits& board, int limit);
+
 // None, One or Several (two or more).
 SolutionCount CountUpToTwo(const Digits& board);
 

@@ -101,6 +101,8 @@ TEST_P(NoSolutionTest, HasNone) {
     EXPECT_EQ(CountUpToTwo(board), SolutionCount::None);
     EXPECT_EQ(CountSolutions(board, 2), 0);
     EXPECT_EQ(Solve(board), std::nullopt);
+    // Found out in a few guesses, not after trying the rest of the board every way.
+    EXPECT_LT(GuessesToCount(board, 2), 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,6 +161,32 @@ INSTANTIATE_TEST_SUITE_P(
                                      "2........"
                                      ".1......."
                                      ".........",
+                                     true},
+                      // Rows 0 and 2 hold 2, 3 and 4 outside box 2, so box 2 needs them in row 1;
+                      // column 8 holds all three, which leaves them two cells. No single and no
+                      // locked candidate shows it, and the rest of the board is nearly empty: a
+                      // search that met box 2 only after filling the rest took minutes.
+                      NoSolutionCase{"ThreeDigitsLeftWithTwoCellsOfABox",
+                                     "234......"
+                                     "........."
+                                     "...234..."
+                                     "........2"
+                                     "........."
+                                     "........."
+                                     "........3"
+                                     "........."
+                                     "........4",
+                                     true},
+                      NoSolutionCase{"TheSameWithRowsAndColumnsSwapped",
+                                     "2........"
+                                     "3........"
+                                     "4........"
+                                     "..2......"
+                                     "..3......"
+                                     "..4......"
+                                     "........."
+                                     "........."
+                                     "...2..3.4",
                                      true}),
     [](const auto& param) { return std::string(param.param.name); });
 
