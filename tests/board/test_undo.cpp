@@ -61,6 +61,10 @@ class Undo : public KalvoTest {
     using KalvoTest::takeMessages;
     void SetUp() override {
         KalvoTest::SetUp();
+        openWindow();
+    }
+    // A new window, shown and active, with the keyboard on the board.
+    void openWindow() {
         form = std::make_unique<TForm1>();
         grid = form->StringGrid1;
         form->show();
@@ -331,12 +335,7 @@ TEST_F(Undo, AHeldDigitIsOneStep) {
 TEST_F(Undo, AKeyStillDownAsTheWindowGoes) {
     for (const Qt::Key k : {Qt::Key_Control, Qt::Key_5}) {
         if (!form) {
-            form = std::make_unique<TForm1>();
-            grid = form->StringGrid1;
-            form->show();
-            form->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-            grid->setFocus();
+            ASSERT_NO_FATAL_FAILURE(openWindow());
         }
         startGame();
         click(1, 1);
