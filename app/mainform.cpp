@@ -129,6 +129,7 @@ TForm1::TForm1() {
     wireEvents();
     createKeys();
     createHistoryKeys();
+    createMarkKeys();
     InstallShiftF10ContextMenu(this);
 
     RunHandler(this, [this] { FormCreate(); });
@@ -194,7 +195,10 @@ void TForm1::createControls() {
                                            "1–9：填数\n"
                                            "0、字母、退格：清空文字（图片留到“清除当前框中数字”）\n"
                                            "菜单键或Shift+F10：右键菜单\n"
-                                           "Ctrl+Z：撤销；Ctrl+Y或Ctrl+Shift+Z：重做"));
+                                           "Ctrl+Z：撤销；Ctrl+Y或Ctrl+Shift+Z：重做\n"
+                                           "Ctrl+1–9：空格中的笔记（再按去掉）\n"
+                                           "F7：所有空格填上候选数笔记；Shift+F7：清除全部笔记\n"
+                                           "F8：突出显示与当前格相同的数字（开/关）"));
 
     auto level = [&](const char16_t* caption, int top) {
         auto* r = new QRadioButton(QString::fromUtf16(caption), this);
@@ -451,6 +455,7 @@ void TForm1::FormCreate() {
     SaveFile = std::make_unique<IniFile>(ProgramFolder() + QStringLiteral("inzuvo.ini"));
     TemplateCount = ReadTemplateCount();
     ReadGradientSettings();
+    ReadSameDigitSetting();
 }
 
 void TForm1::PopupMenu1Popup() {
