@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
@@ -353,6 +354,33 @@ TEST_F(Marks, HiddenUnderADigitAndShownAgain) {
     key(Qt::Key_4);
     EXPECT_FALSE(marksShow(3, 3));
     EXPECT_EQ(description(3, 3), QString());
+}
+
+// A change of marks repaints its cell on the next paint cycle, and only it; the same marks again
+// request nothing.
+TEST_F(Marks, AChangeOfMarksRepaintsItsCell) {
+    startGame();
+    QApplication::processEvents();
+    std::vector<QRegion> paints;
+    struct Recorder : QObject {
+        std::vector<QRegion>* paints;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                paints->push_back(static_cast<QPaintEvent*>(e)->region());
+            return false;
+        }
+    } recorder;
+    recorder.paints = &paints;
+    grid->installEventFilter(&recorder);
+    setMarks(6, 2, marksOf({4}));
+    QApplication::processEvents();
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_EQ(paints[0], QRegion(grid->CellRect(6, 2)));
+    paints.clear();
+    setMarks(6, 2, marksOf({4}));
+    QApplication::processEvents();
+    EXPECT_TRUE(paints.empty());
+    grid->removeEventFilter(&recorder);
 }
 
 // ---- Boards that start without marks ------------------------------------------------------------
