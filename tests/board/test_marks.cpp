@@ -195,6 +195,20 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"InPredictionMode", [](Marks& m) { m.form->N9->trigger(); }, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Held down, a mark key toggles once: an X server asked for detectable repeat sends its repeats as
+// plain presses, and a mark that flickered on and off with them would end up anywhere.
+TEST_F(Marks, AHeldMarkKeyTogglesOnce) {
+    startGame();
+    click(2, 3);
+    for (int press = 0; press < 4; ++press)
+        QTest::keyPress(grid, Qt::Key_4, Qt::ControlModifier);
+    QTest::keyRelease(grid, Qt::Key_4, Qt::ControlModifier);
+    EXPECT_EQ(marksAt(2, 3), marksOf({4}));
+    EXPECT_EQ(form->BoardHistory.UndoCount(), 1u);
+    mark(4);
+    EXPECT_EQ(marksAt(2, 3), 0) << "pressed afresh, it takes the mark out";
+}
+
 // F7 gives every empty cell its candidates as the candidates key reads them; Shift+F7 takes every
 // mark away, hidden ones too; each is one step, undone and redone whole.
 TEST_F(Marks, FillAndClearAreOneStepEach) {
