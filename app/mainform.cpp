@@ -129,6 +129,7 @@ TForm1::TForm1() {
     wireEvents();
     createKeys();
     createHistoryKeys();
+    createMarkKeys();
     InstallShiftF10ContextMenu(this);
 
     RunHandler(this, [this] { FormCreate(); });
@@ -172,7 +173,8 @@ void TForm1::createControls() {
                                             "复制题目：Ctrl+C"));
     SpeedButton7->setToolTip(QStringLiteral("核查答案（填满后）：F2\n检查目前有无错误：Shift+F2"));
     SpeedButton6->setToolTip(
-        QStringLiteral("显示当前格的答案：F3\n下一步提示及理由：Shift+F3\n当前格候选数：F6"));
+        QStringLiteral("显示当前格的答案：F3\n下一步提示及理由：Shift+F3\n当前格候选数：F6\n"
+                       "所有空格填上候选数笔记：F7；清除全部笔记：Shift+F7"));
     SpeedButton2->setToolTip(QStringLiteral("清空棋盘，输入自己的题目：F4\n解的个数：Shift+F4"));
     SpeedButton4->setToolTip(QStringLiteral("帮助文档：F1"));
     SpeedButton5->setToolTip(QStringLiteral("退出游戏：Ctrl+Q"));
@@ -191,7 +193,7 @@ void TForm1::createControls() {
     StringGrid1->SetFontColor(ToQColor(clGreen));
     StringGrid1->setAccessibleName(QStringLiteral("棋盘"));
     StringGrid1->setToolTip(QStringLiteral("方向键/Home/End/PageUp/PageDown：移动\n"
-                                           "1–9：填数\n"
+                                           "1–9：填数；Ctrl+1–9：笔记（再按去掉）；F8：同数高亮\n"
                                            "0、字母、退格：清空文字（图片留到“清除当前框中数字”）\n"
                                            "菜单键或Shift+F10：右键菜单\n"
                                            "Ctrl+Z：撤销；Ctrl+Y或Ctrl+Shift+Z：重做"));
@@ -451,6 +453,7 @@ void TForm1::FormCreate() {
     SaveFile = std::make_unique<IniFile>(ProgramFolder() + QStringLiteral("inzuvo.ini"));
     TemplateCount = ReadTemplateCount();
     ReadGradientSettings();
+    ReadSameDigitSetting();
 }
 
 void TForm1::PopupMenu1Popup() {

@@ -166,6 +166,23 @@ class TForm1 : public QWidget {
     void N6Click();
     void SpeedButton4Click();
 
+    // Pencil marks, by keys only: a mark of the current cell on and off, every empty cell's
+    // candidates, every mark away; and the same-digit tint on and off.
+    void MarkKey(int digit);
+    void FillMarksKey();
+    void ClearMarksKey();
+    void SameDigitKey();
+    // The marks of the board in CellIndex order, as the grid keeps them.
+    MarkArray BoardMarks() const;
+    void SetBoardMarks(const MarkArray& marks);
+    // Whether the same-digit tint is on; kept in the settings section between runs.
+    bool SameDigitTintOn = false;
+    // Repaints the whole board while the tint is on: which cells it covers follows the current cell
+    // and the digits.
+    void RefreshSameDigitTint();
+    // Reads the tint's setting at start-up, after the gradient's.
+    void ReadSameDigitSetting();
+
     // Undo and redo of the board's steps, by keys only
     void UndoStep();
     void RedoStep();
@@ -194,6 +211,7 @@ class TForm1 : public QWidget {
     void wireEvents();
     void createKeys();
     void createHistoryKeys();
+    void createMarkKeys();
     void stopRecordingSteps();
     StepRecorder* recorder_ = nullptr; // owned as a child of the window
     QPainter* canvas_ = nullptr;

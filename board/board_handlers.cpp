@@ -5,6 +5,7 @@
 #include "app/gamestate.h"
 #include "board/boardview.h"
 #include "board/cellentry.h"
+#include "board/pencilmarks.h"
 #include "platform/messagebox.h"
 #include "platform/stringgrid.h"
 
@@ -44,10 +45,24 @@ void TForm1::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRe
     // so only that cell draws them.
     if (State.lastOfPaint)
         DrawBoxLines(canvas);
-    if (const int digit = PictureDigit(CommittedCells[index(ACol, ARow)]))
+    const QString& committed = CommittedCells[index(ACol, ARow)];
+    if (const int digit = PictureDigit(committed))
         // The style is read at every draw, so a switch shows cell by cell as cells are repainted.
         DrawDigitPicture(canvas, N16->isChecked() ? DigitStyle::Classic : DigitStyle::Sky, digit,
                          Rect.topLeft());
+    // Pencil marks and the tint draw nothing on a board without them, so it looks as it always has.
+    const int tintDigit =
+        SameDigitTintOn ? PictureDigit(BoardCellShows(*StringGrid1, CurrentCol, CurrentRow)) : 0;
+    if (ShowsNoDigit(StringGrid1->Cells(ACol, ARow), committed)) {
+        // In the highlighted block the marks take the highlighted text's colour, as the cell text does.
+        const bool highlighted = State.selected && !State.focused;
+        DrawMarks(canvas, Rect, StringGrid1->Marks(ACol, ARow),
+                  highlighted ? StringGrid1->palette().color(QPalette::Active, QPalette::HighlightedText)
+                              : MarkColor,
+                  MarkBit(tintDigit));
+    } else if (tintDigit != 0 && PictureDigit(BoardCellShows(*StringGrid1, ACol, ARow)) == tintDigit) {
+        DrawSameDigitTint(canvas, Rect);
+    }
 }
 
 // The two style items swap their check marks; cells on screen keep their pictures until repainted.

@@ -2,6 +2,7 @@
 
 #include "app/gamestate.h"
 #include "board/cellentry.h"
+#include "platform/fonts.h"
 #include "platform/pictures.h"
 #include "platform/stringgrid.h"
 
@@ -95,6 +96,35 @@ void DrawDigitPicture(QPainter& canvas, DigitStyle style, int digit, const QPoin
     const QPaintDevice* device = engine && engine->paintDevice() ? engine->paintDevice() : canvas.device();
     const qreal dpr = device ? device->devicePixelRatio() : 1.0;
     canvas.drawPixmap(topLeft, square(style, digit, dpr));
+}
+
+void DrawMarks(QPainter& canvas, const QRect& cell, MarkSet marks, const QColor& color, MarkSet tinted) {
+    if ((marks & AllMarks) == 0)
+        return;
+    canvas.save();
+    // A plain sans face: the cell font's serif face at this size thins out at scale 1.
+    canvas.setFont(DesignFont(QStringLiteral("MS Sans Serif"), 13, true));
+    canvas.setRenderHint(QPainter::Antialiasing);
+    // Three places of 16 pixels across a 50-pixel cell, one pixel in from each side.
+    constexpr int Place = 16;
+    for (int digit = 1; digit <= 9; ++digit) {
+        if (!(marks & MarkBit(digit)))
+            continue;
+        const QRect place(cell.left() + 1 + (digit - 1) % 3 * Place, cell.top() + 1 + (digit - 1) / 3 * Place,
+                          Place, Place);
+        if (tinted & MarkBit(digit)) {
+            canvas.setPen(Qt::NoPen);
+            canvas.setBrush(SameDigitTint);
+            canvas.drawRoundedRect(QRectF(place).adjusted(1, 1, -1, -1), 3, 3);
+        }
+        canvas.setPen(color);
+        canvas.drawText(place, Qt::AlignCenter, QString::number(digit));
+    }
+    canvas.restore();
+}
+
+void DrawSameDigitTint(QPainter& canvas, const QRect& cell) {
+    canvas.fillRect(cell, SameDigitTint);
 }
 
 QString BoardCellShows(const TStringGrid& grid, int col, int row) {

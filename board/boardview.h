@@ -3,12 +3,14 @@
 #pragma once
 
 #include "app/gamestate.h"
+#include "board/pencilmarks.h"
 
 #include <QColor>
 #include <QString>
 
 class QPainter;
 class QPoint;
+class QRect;
 
 namespace kalvo {
 
@@ -29,6 +31,19 @@ void DrawBoxLines(QPainter& canvas);
 // Digit 1..9 of a style as a white 50x50 square with the picture over it, its top left corner at
 // topLeft. The square is sharp at the canvas's device pixel ratio.
 void DrawDigitPicture(QPainter& canvas, DigitStyle style, int digit, const QPoint& topLeft);
+
+// The pencil marks' colour: a slate blue, told apart from the green and red cell texts and from the
+// navy digits on their white squares.
+inline const QColor MarkColor{0x3C, 0x4E, 0x8C};
+// The same-digit tint: a translucent amber laid over a cell or behind a mark.
+inline const QColor SameDigitTint{0xFF, 0xB4, 0x00, 0x70};
+
+// Each mark small in its fixed place of the cell: 1 2 3 on the top line, 4 5 6 in the middle, 7 8 9
+// at the bottom. The marks of `tinted` get the same-digit tint behind them.
+void DrawMarks(QPainter& canvas, const QRect& cell, MarkSet marks, const QColor& color, MarkSet tinted = 0);
+
+// The same-digit tint over a whole cell, its picture or text included.
+void DrawSameDigitTint(QPainter& canvas, const QRect& cell);
 
 // What a board cell shows the player: the committed digit where its picture covers the cell,
 // otherwise the cell text.

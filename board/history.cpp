@@ -9,10 +9,11 @@ bool History::Record(const BoardLayers& before, const BoardLayers& after, const 
     for (std::size_t i = 0; i < before.texts.size(); ++i) {
         if (!givens[i].isEmpty())
             continue;
-        if (before.texts[i] == after.texts[i] && before.committed[i] == after.committed[i])
+        if (before.texts[i] == after.texts[i] && before.committed[i] == after.committed[i] &&
+            before.marks[i] == after.marks[i])
             continue;
-        step.cells.push_back(
-            {int(i), before.texts[i], before.committed[i], after.texts[i], after.committed[i]});
+        step.cells.push_back({int(i), before.texts[i], before.committed[i], after.texts[i],
+                              after.committed[i], before.marks[i], after.marks[i]});
     }
     if (step.cells.empty() && step.predictionBefore == step.predictionAfter)
         return false;
@@ -29,6 +30,7 @@ const HistoryStep* History::Undo(BoardLayers& board) {
     for (const CellChange& c : step.cells) {
         board.texts[std::size_t(c.index)] = c.textBefore;
         board.committed[std::size_t(c.index)] = c.committedBefore;
+        board.marks[std::size_t(c.index)] = c.marksBefore;
     }
     if (step.predictionBefore != step.predictionAfter)
         board.prediction = step.predictionBefore;
@@ -42,6 +44,7 @@ const HistoryStep* History::Redo(BoardLayers& board) {
     for (const CellChange& c : step.cells) {
         board.texts[std::size_t(c.index)] = c.textAfter;
         board.committed[std::size_t(c.index)] = c.committedAfter;
+        board.marks[std::size_t(c.index)] = c.marksAfter;
     }
     if (step.predictionBefore != step.predictionAfter)
         board.prediction = step.predictionAfter;

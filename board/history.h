@@ -1,20 +1,22 @@
 // Undo and redo of what the board holds: each step keeps, for every cell it changed, both layers
-// (the cell text and the committed digit) as they were before and after, and whether prediction
-// mode was on before and after.
+// (the cell text, the committed digit and the pencil marks) as they were before and after, and
+// whether prediction mode was on before and after.
 #pragma once
 
 #include "app/gamestate.h"
+#include "board/pencilmarks.h"
 
 #include <cstddef>
 #include <vector>
 
 namespace kalvo {
 
-// What the board holds: the 81 cell texts and committed digits, and prediction mode, which decides
-// the colour of every text and what a key's release does.
+// What the board holds: the 81 cell texts, committed digits and pencil marks, and prediction mode,
+// which decides the colour of every text and what a key's release does.
 struct BoardLayers {
     CellArray texts;
     CellArray committed;
+    MarkArray marks{};
     bool prediction = false;
     bool operator==(const BoardLayers&) const = default;
 };
@@ -25,6 +27,8 @@ struct CellChange {
     QString committedBefore;
     QString textAfter;
     QString committedAfter;
+    MarkSet marksBefore = 0;
+    MarkSet marksAfter = 0;
 };
 
 struct HistoryStep {

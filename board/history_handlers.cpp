@@ -32,8 +32,17 @@ class StepRecorder : public QObject {
         BoardLayers board;
         board.texts = BoardTexts(*form_->StringGrid1);
         board.committed = CommittedCells;
+        board.marks = form_->BoardMarks();
         board.prediction = form_->N9->isChecked();
         return board;
+    }
+
+    // Ends a step: each digit it committed takes its marks out of its row, column and box (a
+    // prediction commits nothing, so it takes none), and the step is recorded with those removals.
+    void Finish(const BoardLayers& before) {
+        form_->SetBoardMarks(MarksAfterCommits(form_->BoardMarks(), before.committed, CommittedCells));
+        form_->BoardHistory.Record(before, Board(), GivenCells);
+        form_->RefreshSameDigitTint();
     }
 
     void OpenKeyStep() {
@@ -46,7 +55,7 @@ class StepRecorder : public QObject {
             return;
         const BoardLayers before = std::move(*keyBefore_);
         keyBefore_.reset();
-        form_->BoardHistory.Record(before, Board(), GivenCells);
+        Finish(before);
     }
     void DropKeyStep() { keyBefore_.reset(); }
     // The window is going: a key still down is no step, and the board's last events are not watched.
@@ -123,7 +132,7 @@ void TForm1::RecordStep(const std::function<void()>& command) {
     recorder_->CloseKeyStep();
     const BoardLayers before = recorder_->Board();
     command();
-    BoardHistory.Record(before, recorder_->Board(), GivenCells);
+    recorder_->Finish(before);
 }
 
 void TForm1::StartNewHistory() {
@@ -142,6 +151,7 @@ void showStep(TForm1& form, const BoardLayers& board, const HistoryStep& step) {
         const auto i = std::size_t(c.index);
         // Committed first: setting the text tells screen readers what the cell shows now.
         CommittedCells[i] = board.committed[i];
+        form.StringGrid1->SetMarks(c.index / 9, c.index % 9, board.marks[i]);
         form.StringGrid1->SetCells(c.index / 9, c.index % 9, board.texts[i]);
     }
     if (form.N9->isChecked() != board.prediction) {
@@ -150,7 +160,19 @@ void showStep(TForm1& form, const BoardLayers& board, const HistoryStep& step) {
         form.N12->setEnabled(board.prediction);
         form.UpdateGridFontColor();
     }
-    const int only = step.cells.size() == 1 ? step.cells.front().index : -1;
+    // The cell whose digit changed; a step that changed only marks, the one cell whose marks did. The
+    // marks that a committed digit took from its row, column and box do not count.
+    int only = -1;
+    int digitCells = 0;
+    for (const CellChange& c : step.cells)
+        if (c.textBefore != c.textAfter || c.committedBefore != c.committedAfter) {
+            only = c.index;
+            ++digitCells;
+        }
+    if (digitCells == 0 && step.cells.size() == 1)
+        only = step.cells.front().index;
+    else if (digitCells != 1)
+        only = -1;
     form.StringGrid1->Refresh();
     if (only >= 0)
         form.StringGrid1->MoveCurrent(only / 9, only % 9);

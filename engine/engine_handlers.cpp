@@ -42,6 +42,7 @@ void ClearBoard() {
         for (int row = 0; row < 9; ++row) {
             const auto i = static_cast<std::size_t>(CellIndex(col, row));
             Form1->StringGrid1->SetCells(col, row, QString());
+            Form1->StringGrid1->SetMarks(col, row, 0); // a new board starts without pencil marks
             GivenCells[i].clear();
             CommittedCells[i].clear();
         }
@@ -64,6 +65,7 @@ void RestoreBoard() {
         for (int row = 0; row < 9; ++row) {
             const auto i = static_cast<std::size_t>(CellIndex(col, row));
             Form1->StringGrid1->SetCells(col, row, GivenCells[i]);
+            Form1->StringGrid1->SetMarks(col, row, 0); // a new board starts without pencil marks
             CommittedCells[i] = GivenCells[i];
         }
     }

@@ -26,7 +26,7 @@ const QColor LineColorOnSilver(0x80, 0x80, 0x80);
 
 TStringGrid::TStringGrid(int colCount, int rowCount, int cellSize, QWidget* parent)
     : QWidget(parent), colCount_(colCount), rowCount_(rowCount), cellSize_(cellSize),
-      cells_(std::size_t(colCount * rowCount)) {
+      cells_(std::size_t(colCount * rowCount)), marks_(std::size_t(colCount * rowCount), 0) {
     InstallStringGridAccessibility();
     // A held key must be released once, when it goes up, whatever the load (see keyReleaseEvent).
     static const bool detectableRepeat = UseDetectableKeyRepeat();
@@ -56,6 +56,27 @@ void TStringGrid::SetCells(int col, int row, const QString& text) {
     ShownTextChanged(col, row);
 }
 
+std::uint16_t TStringGrid::Marks(int col, int row) const {
+    if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
+        return 0;
+    return marks_[std::size_t(col * rowCount_ + row)];
+}
+
+void TStringGrid::SetMarks(int col, int row, std::uint16_t marks) {
+    if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
+        return;
+    std::uint16_t& kept = marks_[std::size_t(col * rowCount_ + row)];
+    if (kept == marks)
+        return;
+    kept = marks;
+    updateCell(col, row);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        event.setChild(row * colCount_ + col);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 QString TStringGrid::ShownText(int col, int row) const {
     return OnShownText ? OnShownText(col, row) : Cells(col, row);
 }
@@ -66,6 +87,12 @@ void TStringGrid::ShownTextChanged(int col, int row) {
     QAccessibleEvent event(this, QAccessible::NameChanged);
     event.setChild(row * colCount_ + col);
     QAccessible::updateAccessibility(&event);
+    // The cell's notes are told only while it shows nothing else, so they come or go with its text.
+    if (Marks(col, row) != 0) {
+        QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+        described.setChild(row * colCount_ + col);
+        QAccessible::updateAccessibility(&described);
+    }
 }
 
 QRect TStringGrid::CellRect(int col, int row) const {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -58,6 +59,11 @@ class TStringGrid : public QWidget {
     void SetFontColor(const QColor& color);
     QColor FontColor() const { return fontColor_; }
 
+    // Small notes of a cell, apart from its text: bit d - 1 stands for digit d. The grid keeps them and
+    // tells screen readers of them; the game draws them. A change repaints the cell.
+    std::uint16_t Marks(int col, int row) const;
+    void SetMarks(int col, int row, std::uint16_t marks);
+
     // What a cell shows the player, for screen readers: the hook's answer, or the cell text.
     QString ShownText(int col, int row) const;
     // Tells screen readers that what a cell shows has changed though its text has not.
@@ -106,6 +112,7 @@ class TStringGrid : public QWidget {
     int rowCount_;
     int cellSize_;
     std::vector<QString> cells_;
+    std::vector<std::uint16_t> marks_;
     int col_ = 0;
     int row_ = 0;
     int anchorCol_ = 0;

@@ -118,7 +118,11 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
     QAccessibleInterface* focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
-        if (!grid_ || t != QAccessible::Name)
+        if (!grid_)
+            return QString();
+        if (t == QAccessible::Description)
+            return marksDescription();
+        if (t != QAccessible::Name)
             return QString();
         return grid_->ShownText(col_, row_);
     }
@@ -161,6 +165,18 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
     int row() const { return row_; }
 
   private:
+    // The pencil marks a cell shows, "笔记 1 2 5": only while it shows no digit, as on screen.
+    QString marksDescription() const {
+        const std::uint16_t marks = grid_->Marks(col_, row_);
+        if (marks == 0 || !grid_->ShownText(col_, row_).isEmpty())
+            return QString();
+        QString words = QStringLiteral("笔记");
+        for (int digit = 1; digit <= 9; ++digit)
+            if (marks & (1u << (digit - 1)))
+                words += QLatin1Char(' ') + QString::number(digit);
+        return words;
+    }
+
     QPointer<TStringGrid> grid_;
     int col_;
     int row_;

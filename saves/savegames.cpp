@@ -34,7 +34,7 @@ bool FitsInSectionList(const QStringList& sections, const QString& name) {
     return used + EncodeCp936(name).size() + 1 <= SectionListCapacity;
 }
 
-SaveOutcome SaveGame(IniFile& file, const QString& name, const SaveTexts& texts) {
+SaveOutcome SaveGame(IniFile& file, const QString& name, const SaveTexts& texts, const QString& marks) {
     if (const SaveOutcome named = CheckSaveName(name); named != SaveOutcome::Saved)
         return named;
     if (!IsIntactSave(texts))
@@ -44,8 +44,13 @@ SaveOutcome SaveGame(IniFile& file, const QString& name, const SaveTexts& texts)
         return SaveOutcome::ListFull;
     // One replacement of the file for all three keys: a save that fails half way would otherwise
     // leave a new board beside the old givens, a mix that the load check cannot tell from a save.
-    file.WriteStrings(
-        name, {{BoardKey(), texts.board}, {SolutionKey(), texts.solution}, {GivensKey(), texts.givens}});
+    QList<std::pair<QString, QString>> values{
+        {BoardKey(), texts.board}, {SolutionKey(), texts.solution}, {GivensKey(), texts.givens}};
+    // A game without marks is saved exactly as the three keys alone save it; the marks key is emptied
+    // only where a save of that name held marks, so that they do not come back with its board.
+    if (!marks.isEmpty() || !file.ReadString(name, MarksKey(), QString()).isEmpty())
+        values.append({MarksKey(), marks});
+    file.WriteStrings(name, values);
     return SaveOutcome::Saved;
 }
 
@@ -74,7 +79,13 @@ SaveTexts ReadSave(const IniFile& file, const QString& name) {
 }
 
 std::optional<SavedBoard> LoadGame(const IniFile& file, const QString& name) {
-    return DecodeSave(ReadSave(file, name));
+    // One reading for the board and its marks, so that both come from the same save.
+    const QStringList texts =
+        file.ReadStrings(name, {BoardKey(), SolutionKey(), GivensKey(), MarksKey()}, QString());
+    std::optional<SavedBoard> saved = DecodeSave({texts[0], texts[1], texts[2]});
+    if (saved)
+        DecodeSaveMarks(*saved, texts[3]);
+    return saved;
 }
 
 } // namespace kalvo

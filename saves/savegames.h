@@ -43,17 +43,24 @@ bool FitsInSectionList(const QStringList& sections, const QString& name);
 // of the file, replacing a save of the same name in any letter case, unless the save could not be
 // listed and loaded back: then nothing is written and the outcome says why. Throws PlatformError
 // when the file cannot be written; the file is then as it was.
-SaveOutcome SaveGame(IniFile& file, const QString& name, const SaveTexts& texts);
+// The pencil marks' text (EncodeMarks) goes under the marks key after the three; a game without
+// marks writes no marks key, unless it replaces a save that had marks.
+SaveOutcome SaveGame(IniFile& file, const QString& name, const SaveTexts& texts,
+                     const QString& marks = QString());
 // The message that tells the player why a save was refused; empty for Saved.
 QString SaveRefusalMessage(SaveOutcome outcome);
 
 // The three texts of a save as the file holds them now; missing keys read as empty texts.
 SaveTexts ReadSave(const IniFile& file, const QString& name);
-// The save's cells, or nothing when the save is missing or damaged.
+// The save's cells, or nothing when the save is missing or damaged. Its pencil marks come with it;
+// damaged marks alone leave the board loadable, without marks.
 std::optional<SavedBoard> LoadGame(const IniFile& file, const QString& name);
 
 inline QString SaveCompletedMessage() {
     return QStringLiteral("保存完成！");
+}
+inline QString DamagedMarksMessage() {
+    return QStringLiteral("该存档的笔记已损坏，游戏已读取，笔记未读取。");
 }
 inline QString DamagedSaveMessage() {
     return QStringLiteral("该存档游戏已损坏，无法读取！");

@@ -53,7 +53,8 @@ void TForm1::SpeedButton8Click() {
     const SaveOutcome outcome =
         name.isEmpty()
             ? SaveOutcome::EmptyName
-            : SaveGame(*SaveFile, name, EncodeSave(BoardTexts(*StringGrid1), SolutionCells, GivenCells));
+            : SaveGame(*SaveFile, name, EncodeSave(BoardTexts(*StringGrid1), SolutionCells, GivenCells),
+                       EncodeMarks(BoardMarks()));
     if (outcome != SaveOutcome::Saved) {
         ShowMessage(this, SaveRefusalMessage(outcome));
         Edit1->setFocus(Qt::OtherFocusReason);
@@ -105,10 +106,13 @@ void TForm1::SpeedButton10Click() {
             StringGrid1->SetCells(col, row, saved->board[k]);
             GivenCells[k] = saved->givens[k];
             SolutionCells[k] = saved->solution[k];
+            StringGrid1->SetMarks(col, row, saved->marks[k]);
         }
     GameActive = true;
     StartNewHistory();
     hidePanel(*this, Panel2);
+    if (saved->marksDamaged)
+        ShowMessage(this, DamagedMarksMessage());
 }
 
 void TForm1::SpeedButton11Click() {

@@ -73,4 +73,14 @@ std::optional<SavedBoard> DecodeSave(const SaveTexts& texts) {
     return saved;
 }
 
+void DecodeSaveMarks(SavedBoard& saved, const QString& marksText) {
+    const std::optional<MarkArray> marks = DecodeMarks(marksText);
+    saved.marksDamaged = !marks;
+    saved.marks = marks.value_or(MarkArray{});
+    // A given cell never takes a mark; one there came from an edit and could never be seen or removed.
+    for (std::size_t i = 0; i < saved.marks.size(); ++i)
+        if (!saved.givens[i].isEmpty())
+            saved.marks[i] = 0;
+}
+
 } // namespace kalvo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/gamestate.h"
+#include "board/pencilmarks.h"
 
 #include <QString>
 
@@ -19,6 +20,11 @@ inline QString SolutionKey() {
 }
 inline QString GivensKey() {
     return QStringLiteral("bcmonban");
+}
+// The pencil marks, written after the three keys above; a reader that knows only those passes it by.
+// Its value is the text of EncodeMarks (board/pencilmarks.h).
+inline QString MarksKey() {
+    return QStringLiteral("kvbiji");
 }
 
 // The placeholder of an empty cell in the board and givens texts.
@@ -38,7 +44,14 @@ struct SavedBoard {
     CellArray board; // the grid texts, and the committed digits as well
     CellArray solution;
     CellArray givens;
+    // The pencil marks: none in a save written without them, and none when their value is damaged,
+    // which marksDamaged then says, so that the player is told while the board loads all the same.
+    MarkArray marks{};
+    bool marksDamaged = false;
 };
+
+// The save's marks from the value of its marks key, given cells left without any.
+void DecodeSaveMarks(SavedBoard& saved, const QString& marksText);
 
 // Board and givens get one character per cell, "-" for an empty one; the solution is its values
 // joined, so it is empty while no puzzle has been generated or loaded.

@@ -701,7 +701,7 @@ TEST_F(MainWindow, TooltipsNameTheKeys) {
     } cases[] = {
         {form.SpeedButton1, {"Ctrl+N", "Ctrl+V", "Ctrl+C"}},
         {form.SpeedButton7, {"F2", "Shift+F2"}},
-        {form.SpeedButton6, {"F3", "Shift+F3", "F6"}},
+        {form.SpeedButton6, {"F3", "Shift+F3", "F6", "F7", "Shift+F7"}},
         {form.SpeedButton2, {"F4", "Shift+F4"}},
         {form.SpeedButton4, {"F1"}},
         {form.SpeedButton5, {"Ctrl+Q"}},
@@ -709,7 +709,7 @@ TEST_F(MainWindow, TooltipsNameTheKeys) {
         {form.SpeedButton9, {"Esc"}},
         {form.SpeedButton10, {"Enter"}},
         {form.SpeedButton11, {"Esc"}},
-        {form.StringGrid1, {"1–9", "Shift+F10", "Ctrl+Z", "Ctrl+Y", "清除当前框中数字"}},
+        {form.StringGrid1, {"1–9", "Shift+F10", "Ctrl+Z", "Ctrl+Y", "清除当前框中数字", "Ctrl+1–9", "F8"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control->accessibleName().toStdString() + " " +

@@ -119,8 +119,18 @@ void wholeFile(FuzzedDataProvider& data) {
         const SaveTexts texts = ReadSave(file, name);
         const auto saved = LoadGame(file, name);
         FUZZ_CHECK(saved.has_value() == oracleIntact(texts), QStringLiteral("load check of [%1]").arg(name));
-        if (saved)
+        if (saved) {
             checkBoard(*saved, texts);
+            // Damaged marks are reported and dropped; intact ones are written back as they were read.
+            const QString marksText = file.ReadString(name, MarksKey(), QString());
+            const std::optional<MarkArray> marks = DecodeMarks(marksText);
+            FUZZ_CHECK(saved->marksDamaged == !marks.has_value(), QStringLiteral("marks of [%1]").arg(name));
+            if (marks) {
+                const QString again = EncodeMarks(*marks);
+                FUZZ_CHECK(again == marksText || (again.isEmpty() && marksText.count(QLatin1Char(',')) == 80),
+                           QStringLiteral("marks of [%1] written back").arg(name));
+            }
+        }
     }
 }
 

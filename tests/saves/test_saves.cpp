@@ -195,6 +195,37 @@ TEST_F(SavesFile, WritesTheThreeKeysInOrderAndReadsThemBack) {
     EXPECT_FALSE(LoadGame(file, QStringLiteral("无此存档")));
 }
 
+// Pencil marks go under a key of their own after the three; a save without marks is written as
+// before, and damaged marks leave the board loadable without them.
+TEST_F(SavesFile, MarksFollowTheThreeKeys) {
+    IniFile file(path());
+    MarkArray marks{};
+    marks[CellIndex(2, 5)] = MarkBit(1) | MarkBit(2) | MarkBit(5);
+    marks[CellIndex(0, 0)] = MarkBit(9); // the given cell's mark is dropped at loading
+    const QString marksText = EncodeMarks(marks);
+    ASSERT_EQ(SaveGame(file, QStringLiteral("笔记"), Game, marksText), SaveOutcome::Saved);
+    EXPECT_EQ(bytes(),
+              EncodeCp936(QStringLiteral("[笔记]\r\nshuju=%1\r\nbcdaan=%2\r\nbcmonban=%1\r\nkvbiji=%3\r\n")
+                              .arg(Board, Digits81, marksText)));
+    std::optional<SavedBoard> saved = LoadGame(file, QStringLiteral("笔记"));
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->marksDamaged);
+    MarkArray expected = marks;
+    expected[CellIndex(0, 0)] = 0;
+    EXPECT_EQ(saved->marks, expected);
+
+    file.WriteString(QStringLiteral("笔记"), MarksKey(), QStringLiteral("1,2"));
+    saved = LoadGame(file, QStringLiteral("笔记"));
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->marksDamaged);
+    EXPECT_EQ(saved->marks, MarkArray{});
+    EXPECT_EQ(saved->board[CellIndex(0, 0)], Game.board.left(1));
+
+    // Saved again without marks: the key is emptied, not left to bring the old marks back.
+    ASSERT_EQ(SaveGame(file, QStringLiteral("笔记"), Game), SaveOutcome::Saved);
+    EXPECT_EQ(file.ReadString(QStringLiteral("笔记"), MarksKey(), QStringLiteral("none")), QString());
+}
+
 TEST_F(SavesFile, RefusedSavesWriteNothing) {
     const QByteArray before = QByteArrayLiteral("[jbcolor]\r\nfangxian=1\r\n");
     setBytes(before);
