@@ -259,20 +259,21 @@ void TStringGrid::handleKeyPress(QKeyEvent* event) {
     int col = stretch ? anchorCol_ : col_;
     int row = stretch ? anchorRow_ : row_;
     bool movement = true;
-    // Every cell is always in view, so scrolling moves nothing: Ctrl with an arrow keeps the cell,
-    // a page is the whole height, and Ctrl with Page Up or Page Down reaches the top or bottom row.
+    // Every cell is always in view, so there is nothing to scroll: Ctrl with an arrow moves the cell
+    // as the arrow alone does (a player still holding Ctrl from Ctrl+Z goes on moving), a page is
+    // the whole height, and Ctrl with Page Up or Page Down reaches the top or bottom row.
     switch (event->key()) {
     case Qt::Key_Left:
-        col -= ctrl ? 0 : 1;
+        --col;
         break;
     case Qt::Key_Right:
-        col += ctrl ? 0 : 1;
+        ++col;
         break;
     case Qt::Key_Up:
-        row -= ctrl ? 0 : 1;
+        --row;
         break;
     case Qt::Key_Down:
-        row += ctrl ? 0 : 1;
+        ++row;
         break;
     case Qt::Key_Home:
         col = 0;
