@@ -23,7 +23,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalvo_e2e import (cannot_play, INZUVO, LIST_EMPTY_PART, SKY_BLUE, Desktop, Failure, Game, check,  # noqa: E402
+from kalvo_e2e import (cannot_play, EDIT1, INZUVO, LIST_EMPTY_PART, SKY_BLUE, Desktop, Failure, Game, check,  # noqa: E402
                        copy_game, differs, log, read_saves, run_play, sanitizer_env, wait_for)
 
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "import")
@@ -142,7 +142,7 @@ def play_keys(desk, exe, files):
     # Three saves, made from the keyboard: menu key, "保存当前游戏", the name, Enter, the message.
     for name in ("alpha", "beta", "gamma"):
         game.key("Menu", "Down", "Down", "Return")
-        time.sleep(0.3)
+        wait_for(lambda: not differs(game.pixel(EDIT1[0] + 40, EDIT1[1] - 6), SKY_BLUE, 2), "the save panel")
         game.key("ctrl+a", "BackSpace")
         desk.xdo("type", "--delay", 60, name)
         game.key("Return")
