@@ -106,6 +106,9 @@ TEST(History, PredictionModeComesBackWithEveryStep) {
     board.prediction = false;
     history.Undo(board);
     EXPECT_TRUE(board.prediction);
+    board.prediction = false;
+    history.Redo(board);
+    EXPECT_TRUE(board.prediction);
 }
 
 // A step that replaced the puzzle keeps both setups and every cell, givens included; the steps of
