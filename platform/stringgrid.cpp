@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -29,8 +30,14 @@ TStringGrid::TStringGrid(int colCount, int rowCount, int cellSize, QWidget* pare
       cells_(std::size_t(colCount * rowCount)) {
     InstallStringGridAccessibility();
     // A held key must be released once, when it goes up, whatever the load (see keyReleaseEvent).
-    static const bool detectableRepeat = UseDetectableKeyRepeat();
-    Q_UNUSED(detectableRepeat);
+    // The server is asked at the first turn of the event loop, once: the answer is a round trip,
+    // which asked here would keep the window from being mapped until the server has been scheduled
+    // to answer; by then the window is on its way and no key can have reached it yet.
+    static bool asked = false;
+    if (!asked) {
+        asked = true;
+        QTimer::singleShot(0, [] { UseDetectableKeyRepeat(); });
+    }
     setFocusPolicy(Qt::StrongFocus);
     // Every pixel is painted on every paint, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
