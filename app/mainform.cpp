@@ -99,11 +99,16 @@ void wireStep(Sender* sender, Signal signal, TForm1* form, void (TForm1::*handle
 }
 
 // A checkable menu item whose handler sets the check mark itself: Qt's own toggle is taken back
-// before the handler runs, so a click flips the mark exactly once.
-void wireChecked(QAction* action, TForm1* form, void (TForm1::*handler)()) {
-    QObject::connect(action, &QAction::triggered, form, [action, form, handler](bool checked) {
+// before the handler runs, so a click flips the mark exactly once. With `step`, what the item
+// changes is one step of the undo history.
+void wireChecked(QAction* action, TForm1* form, void (TForm1::*handler)(), bool step = false) {
+    QObject::connect(action, &QAction::triggered, form, [action, form, handler, step](bool checked) {
         action->setChecked(!checked);
-        RunHandler(form, [&] { (form->*handler)(); });
+        const auto run = [&] { RunHandler(form, [&] { (form->*handler)(); }); };
+        if (step)
+            RunHandler(form, [&] { form->RecordStep(run); });
+        else
+            run();
     });
 }
 
@@ -299,7 +304,8 @@ void TForm1::createPanelInputs() {
     setTabOrder(edit, list);
     AddEnterEscape(edit, SpeedButton8, SpeedButton9);   // 保存, 取消
     AddEnterEscape(list, SpeedButton10, SpeedButton11); // 读取游戏, 取消离开
-    AddItemKey(list, Qt::Key_Delete, N25);              // 删除存档
+    // 删除存档, asked first
+    AddItemKey(list, Qt::Key_Delete, N25, [this] { RunHandler(this, [this] { DeleteSaveKey(); }); });
     connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](const QPoint& pos) { PopupMenu2->exec(list->viewport()->mapToGlobal(pos)); });
     // A control made while its panel is on screen must be shown; otherwise it shows with its panel.
@@ -365,7 +371,9 @@ void TForm1::wireEvents() {
     wire(N3, &QAction::triggered, this, &TForm1::N3Click);
     wire(N5, &QAction::triggered, this, &TForm1::N5Click);
     wire(N6, &QAction::triggered, this, &TForm1::N6Click);
-    wireChecked(N9, this, &TForm1::N9Click);
+    // Prediction mode decides the colour of every text and what a release does: turning it on or off
+    // is a step, so that undo and redo bring back each board with the mode it was played in.
+    wireChecked(N9, this, &TForm1::N9Click, true);
     wireStep(N11, &QAction::triggered, this, &TForm1::N11Click);
     wireStep(N12, &QAction::triggered, this, &TForm1::N12Click);
     wireChecked(N16, this, &TForm1::N16Click);

@@ -157,6 +157,7 @@ class TForm1 : public QWidget {
     void SpeedButton10Click();
     void SpeedButton11Click();
     void N25Click();
+    void DeleteSaveKey();
     void PopupMenu2Popup();
 
     // Gradient, colour settings, help
@@ -190,6 +191,9 @@ class TForm1 : public QWidget {
     void StartNewHistory();
     // Runs a command that changes the board as one step of the history.
     void RecordStep(const std::function<void()>& command);
+    // Runs a command that puts another puzzle in place of the game as one step: undo brings back
+    // the game before it whole (givens, solution, both layers, prediction mode).
+    void RecordPuzzleStep(const std::function<void()>& command);
     History BoardHistory;
 
     // The level radio button that is selected.

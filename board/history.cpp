@@ -23,6 +23,22 @@ bool History::Record(const BoardLayers& before, const BoardLayers& after, const 
     return true;
 }
 
+void History::RecordPuzzle(const BoardLayers& before, const PuzzleSetup& setupBefore,
+                           const BoardLayers& after, const PuzzleSetup& setupAfter) {
+    HistoryStep step;
+    step.predictionBefore = before.prediction;
+    step.predictionAfter = after.prediction;
+    for (std::size_t i = 0; i < before.texts.size(); ++i)
+        if (before.texts[i] != after.texts[i] || before.committed[i] != after.committed[i] ||
+            before.marks[i] != after.marks[i])
+            step.cells.push_back({int(i), before.texts[i], before.committed[i], after.texts[i],
+                                  after.committed[i], before.marks[i], after.marks[i]});
+    step.puzzle.emplace(setupBefore, setupAfter);
+    steps_.resize(done_);
+    steps_.push_back(std::move(step));
+    ++done_;
+}
+
 const HistoryStep* History::Undo(BoardLayers& board) {
     if (!CanUndo())
         return nullptr;
@@ -32,8 +48,7 @@ const HistoryStep* History::Undo(BoardLayers& board) {
         board.committed[std::size_t(c.index)] = c.committedBefore;
         board.marks[std::size_t(c.index)] = c.marksBefore;
     }
-    if (step.predictionBefore != step.predictionAfter)
-        board.prediction = step.predictionBefore;
+    board.prediction = step.predictionBefore;
     return &step;
 }
 
@@ -46,8 +61,7 @@ const HistoryStep* History::Redo(BoardLayers& board) {
         board.committed[std::size_t(c.index)] = c.committedAfter;
         board.marks[std::size_t(c.index)] = c.marksAfter;
     }
-    if (step.predictionBefore != step.predictionAfter)
-        board.prediction = step.predictionAfter;
+    board.prediction = step.predictionAfter;
     return &step;
 }
 

@@ -1,12 +1,15 @@
 // Undo and redo of what the board holds: each step keeps, for every cell it changed, both layers
 // (the cell text, the committed digit and the pencil marks) as they were before and after, and
-// whether prediction mode was on before and after.
+// whether prediction mode was on before and after. A step that put another puzzle in place of the
+// game (a pasted one) keeps the givens, the solution and whether a game was in play too.
 #pragma once
 
 #include "app/gamestate.h"
 #include "board/pencilmarks.h"
 
 #include <cstddef>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kalvo {
@@ -31,10 +34,20 @@ struct CellChange {
     MarkSet marksAfter = 0;
 };
 
+// The puzzle under the board: its givens and solution, and whether a game is in play on it.
+struct PuzzleSetup {
+    CellArray givens;
+    CellArray solution;
+    bool active = false;
+    bool operator==(const PuzzleSetup&) const = default;
+};
+
 struct HistoryStep {
     std::vector<CellChange> cells; // in CellIndex order
     bool predictionBefore = false;
     bool predictionAfter = false;
+    // Set only by a step that replaced the puzzle: the setup before and after it.
+    std::optional<std::pair<PuzzleSetup, PuzzleSetup>> puzzle;
 };
 
 // A plain list of steps and a place in it. Unbounded: a step holds only the cells it changed, and
@@ -46,6 +59,11 @@ class History {
     // change them, and undo must never. A new step drops the steps that could have been redone.
     // Returns whether a step was recorded.
     bool Record(const BoardLayers& before, const BoardLayers& after, const CellArray& givens);
+    // Records a step that put another puzzle in place of the one before: every cell that differs,
+    // givens included, and both setups, so that undo brings the earlier game back whole and the
+    // steps taken in it can still be undone after it.
+    void RecordPuzzle(const BoardLayers& before, const PuzzleSetup& setupBefore, const BoardLayers& after,
+                      const PuzzleSetup& setupAfter);
 
     bool CanUndo() const { return done_ > 0; }
     bool CanRedo() const { return done_ < steps_.size(); }
@@ -53,10 +71,11 @@ class History {
     std::size_t RedoCount() const { return steps_.size() - done_; }
 
     // Takes the last step back on `board` and returns it, or null when there is none. Prediction
-    // mode is put back only by a step that changed it: a digit typed in one mode and undone in the
-    // other leaves the mode the player has chosen since.
+    // mode goes back to what it was before the step: turning the mode on or off is a step of its
+    // own, so the board after any undo is the board as it was at that point, mode and colours
+    // included. A step with a puzzle setup leaves it to the caller to put the setup back.
     const HistoryStep* Undo(BoardLayers& board);
-    // Makes the next step that was taken back again, or returns null.
+    // Makes the next step that was taken back again, mode included, or returns null.
     const HistoryStep* Redo(BoardLayers& board);
 
     // A new game, a custom board or a loaded save: the earlier steps belong to another board.

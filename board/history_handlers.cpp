@@ -135,6 +135,22 @@ void TForm1::RecordStep(const std::function<void()>& command) {
     recorder_->Finish(before);
 }
 
+namespace {
+
+PuzzleSetup currentSetup() {
+    return {GivenCells, SolutionCells, GameActive};
+}
+
+} // namespace
+
+void TForm1::RecordPuzzleStep(const std::function<void()>& command) {
+    recorder_->CloseKeyStep();
+    const BoardLayers before = recorder_->Board();
+    const PuzzleSetup setupBefore = currentSetup();
+    command();
+    BoardHistory.RecordPuzzle(before, setupBefore, recorder_->Board(), currentSetup());
+}
+
 void TForm1::StartNewHistory() {
     recorder_->DropKeyStep();
     BoardHistory.Clear();
@@ -146,7 +162,14 @@ namespace {
 // where the step changed it. The whole board is repainted, as after the prediction commands, so
 // every changed picture shows at once; a step that changed one cell makes that cell current, so the
 // player sees where it was.
-void showStep(TForm1& form, const BoardLayers& board, const HistoryStep& step) {
+void showStep(TForm1& form, const BoardLayers& board, const HistoryStep& step, bool undone) {
+    if (step.puzzle) {
+        // The puzzle first: what the cells then report reads the givens.
+        const PuzzleSetup& setup = undone ? step.puzzle->first : step.puzzle->second;
+        GivenCells = setup.givens;
+        SolutionCells = setup.solution;
+        GameActive = setup.active;
+    }
     for (const CellChange& c : step.cells) {
         const auto i = std::size_t(c.index);
         // Committed first: setting the text tells screen readers what the cell shows now.
@@ -185,7 +208,7 @@ void TForm1::UndoStep() {
     recorder_->SwallowChordReleases();
     BoardLayers board = recorder_->Board();
     if (const HistoryStep* step = BoardHistory.Undo(board))
-        showStep(*this, board, *step);
+        showStep(*this, board, *step, true);
 }
 
 void TForm1::RedoStep() {
@@ -193,7 +216,7 @@ void TForm1::RedoStep() {
     recorder_->SwallowChordReleases();
     BoardLayers board = recorder_->Board();
     if (const HistoryStep* step = BoardHistory.Redo(board))
-        showStep(*this, board, *step);
+        showStep(*this, board, *step, false);
 }
 
 } // namespace kalvo

@@ -43,7 +43,14 @@ CellArray CellsOf(const solver::Digits& digits) {
 void TForm1::NextStepKey() {
     if (!GameActive)
         return;
-    ShowMessage(this, StepWords(solver::FindNextStep(BoardDigits(*StringGrid1))));
+    const solver::StepResult result = solver::FindNextStep(BoardDigits(*StringGrid1));
+    ShowMessage(this, StepWords(result));
+    // The board has no row or column labels: rather than leave the player to count to the cell the
+    // words name, the cell is selected, empty as it was, with the keyboard on it.
+    if (result.outcome == solver::StepOutcome::Found && GameActive) {
+        StringGrid1->MoveCurrent(result.step.cell / 9, result.step.cell % 9);
+        StringGrid1->setFocus(Qt::ShortcutFocusReason);
+    }
 }
 
 void TForm1::CheckSoFarKey() {
@@ -86,9 +93,9 @@ void TForm1::PastePuzzleKey() {
         ShowMessage(this, PasteErrorWords(parsed, bytes));
         return;
     }
-    StartPuzzle(CellsOf(parsed.givens), CellsOf(parsed.solution));
-    // The steps of the last board cannot be taken back on this one.
-    StartNewHistory();
+    // A paste by mistake (meant for a text box, say) is taken back with the undo key, and the game
+    // before it comes back whole, its own steps with it.
+    RecordPuzzleStep([&] { StartPuzzle(CellsOf(parsed.givens), CellsOf(parsed.solution)); });
     // A new puzzle, as a new game makes one: the save name of the last one goes.
     if (Edit1.Made())
         Edit1->clear();

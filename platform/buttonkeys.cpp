@@ -50,7 +50,8 @@ class EnterEscape : public QObject {
 
 class ItemKey : public QObject {
   public:
-    ItemKey(QWidget* control, Qt::Key key, QAction* item) : QObject(control), key_(key), item_(item) {
+    ItemKey(QWidget* control, Qt::Key key, QAction* item, std::function<void()> command)
+        : QObject(control), key_(key), item_(item), command_(std::move(command)) {
         control->installEventFilter(this);
     }
 
@@ -61,14 +62,19 @@ class ItemKey : public QObject {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != key_ || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        if (FirstPressOf(*key) && item_ && item_->isEnabled())
-            item_->trigger();
+        if (FirstPressOf(*key) && item_ && item_->isEnabled()) {
+            if (command_)
+                command_();
+            else
+                item_->trigger();
+        }
         return true;
     }
 
   private:
     Qt::Key key_;
     QPointer<QAction> item_;
+    std::function<void()> command_;
 };
 
 class FocusFromStart : public QObject {
@@ -97,8 +103,8 @@ void ShowFocusFromStart(QWidget* window) {
     new FocusFromStart(window);
 }
 
-void AddItemKey(QWidget* control, Qt::Key key, QAction* item) {
-    new ItemKey(control, key, item);
+void AddItemKey(QWidget* control, Qt::Key key, QAction* item, std::function<void()> command) {
+    new ItemKey(control, key, item, std::move(command));
 }
 
 void AddButtonKey(QWidget* window, const QKeySequence& key, QAbstractButton* button, QWidget* goOnIn) {

@@ -28,8 +28,9 @@ void AddCommandKey(QWidget* window, const QKeySequence& key, std::function<void(
 void AddEnterEscape(QWidget* input, QAbstractButton* onEnter, QAbstractButton* onEscape);
 
 // In the control, the key without modifiers chooses the menu item, as choosing it in the menu does
-// (a disabled item, nothing). Held down, it chooses once.
-void AddItemKey(QWidget* control, Qt::Key key, QAction* item);
+// (a disabled item, nothing). Held down, it chooses once. With a command, the key runs that instead,
+// where the item is offered: a key that asks before it does what the item does.
+void AddItemKey(QWidget* control, Qt::Key key, QAction* item, std::function<void()> command = {});
 
 // The window shows where the keyboard is from the moment it opens. The style draws the focus frame
 // only in a window where the keyboard has moved the focus (Tab, a key that focuses), and a window's

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -94,6 +95,11 @@ MessageHook& hook() {
     return h;
 }
 
+bool& testAnswer() {
+    static bool goOn = false;
+    return goOn;
+}
+
 void show(QWidget* owner, MessageKind kind, const QString& text) {
     QWidget* parent = BoxParent(owner);
     if (hook()) {
@@ -108,6 +114,24 @@ void show(QWidget* owner, MessageKind kind, const QString& text) {
 }
 
 } // namespace
+
+bool AskBeforeDoing(QWidget* owner, const QString& text, const QString& doIt, const QString& dont) {
+    QWidget* parent = BoxParent(owner);
+    if (hook()) {
+        hook()(MessageKind::Question, text, parent);
+        return testAnswer();
+    }
+    TMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), MessageDisplayText(text),
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(doIt, QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(dont, QMessageBox::RejectRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    KeepOnScreen(&box);
+    box.exec();
+    return box.clickedButton() == yes;
+}
 
 QWidget* BoxParent(QWidget* owner) {
     QWidget* window = owner != nullptr ? owner->window() : nullptr;
@@ -133,6 +157,11 @@ void ShowErrorBox(QWidget* owner, const QString& text) {
 
 void SetMessageHookForTesting(MessageHook h) {
     hook() = std::move(h);
+    testAnswer() = false;
+}
+
+void SetQuestionAnswerForTesting(bool goOn) {
+    testAnswer() = goOn;
 }
 
 } // namespace kalvo

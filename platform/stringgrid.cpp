@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -29,8 +30,14 @@ TStringGrid::TStringGrid(int colCount, int rowCount, int cellSize, QWidget* pare
       cells_(std::size_t(colCount * rowCount)), marks_(std::size_t(colCount * rowCount), 0) {
     InstallStringGridAccessibility();
     // A held key must be released once, when it goes up, whatever the load (see keyReleaseEvent).
-    static const bool detectableRepeat = UseDetectableKeyRepeat();
-    Q_UNUSED(detectableRepeat);
+    // The server is asked at the first turn of the event loop, once: the answer is a round trip,
+    // which asked here would keep the window from being mapped until the server has been scheduled
+    // to answer; by then the window is on its way and no key can have reached it yet.
+    static bool asked = false;
+    if (!asked) {
+        asked = true;
+        QTimer::singleShot(0, [] { UseDetectableKeyRepeat(); });
+    }
     setFocusPolicy(Qt::StrongFocus);
     // Every pixel is painted on every paint, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -286,20 +293,21 @@ void TStringGrid::handleKeyPress(QKeyEvent* event) {
     int col = stretch ? anchorCol_ : col_;
     int row = stretch ? anchorRow_ : row_;
     bool movement = true;
-    // Every cell is always in view, so scrolling moves nothing: Ctrl with an arrow keeps the cell,
-    // a page is the whole height, and Ctrl with Page Up or Page Down reaches the top or bottom row.
+    // Every cell is always in view, so there is nothing to scroll: Ctrl with an arrow moves the cell
+    // as the arrow alone does (a player still holding Ctrl from Ctrl+Z goes on moving), a page is
+    // the whole height, and Ctrl with Page Up or Page Down reaches the top or bottom row.
     switch (event->key()) {
     case Qt::Key_Left:
-        col -= ctrl ? 0 : 1;
+        --col;
         break;
     case Qt::Key_Right:
-        col += ctrl ? 0 : 1;
+        ++col;
         break;
     case Qt::Key_Up:
-        row -= ctrl ? 0 : 1;
+        --row;
         break;
     case Qt::Key_Down:
-        row += ctrl ? 0 : 1;
+        ++row;
         break;
     case Qt::Key_Home:
         col = 0;

@@ -72,6 +72,16 @@ inline QString ReservedDeleteMessage() {
 inline QString NoSaveSelectedMessage() {
     return QStringLiteral("请先在列表中选择一个存档（方向键或空格键）。");
 }
+// The Delete key asks first: a key is pressed by accident more easily than a menu item is chosen.
+inline QString DeleteSaveQuestion(const QString& name) {
+    return QStringLiteral("要删除存档“%1”吗？删除后不能恢复。").arg(name);
+}
+inline QString DeleteSaveYes() {
+    return QStringLiteral("删除");
+}
+inline QString DeleteSaveNo() {
+    return QStringLiteral("不删除");
+}
 inline QString NoSaveFileMessage() {
     return QStringLiteral("存档文件无法使用，不能保存或读取游戏！");
 }

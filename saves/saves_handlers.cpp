@@ -119,6 +119,18 @@ void TForm1::SpeedButton11Click() {
     hidePanel(*this, Panel2);
 }
 
+// The Delete key in the list: the command of "删除存档", once the player has said yes. What the
+// command refuses (no save selected, the settings' name) it refuses without asking.
+void TForm1::DeleteSaveKey() {
+    if (!SaveFile)
+        return;
+    const std::optional<QString> name = selectedName(*ListBox1);
+    if (name && CheckSaveName(*name) != SaveOutcome::ReservedName &&
+        !AskBeforeDoing(this, DeleteSaveQuestion(*name), DeleteSaveYes(), DeleteSaveNo()))
+        return;
+    N25Click();
+}
+
 void TForm1::N25Click() {
     if (!SaveFile)
         return;

@@ -106,5 +106,43 @@ TEST_F(GradientSettings, DefaultsAreCreamPurpleAndVertical) {
     EXPECT_EQ(file.ReadString(QStringLiteral("jbcolor"), QStringLiteral("fangxian"), QString()), "1");
 }
 
+// Written where the file has no settings section yet, the settings come in the order both
+// commands write them ("qishi", "zhongzhi", "fangxian"), each after the last, so that the file is
+// byte for byte the one other copies of the game read and write. Keys already there keep their
+// lines, new ones follow them.
+TEST_F(GradientSettings, WrittenInTheirOrderByteForByte) {
+    const QByteArray save("[game1]\r\nqishi=x\r\n");
+    const struct {
+        const char* what;
+        QByteArray before; // empty: no file
+        bool defaults;
+        QByteArray after;
+    } cases[] = {
+        {"no file", {}, false, "[jbcolor]\r\nqishi=clRed\r\nzhongzhi=$00123456\r\nfangxian=2\r\n"},
+        {"saves only", save, false,
+         save + "[jbcolor]\r\nqishi=clRed\r\nzhongzhi=$00123456\r\nfangxian=2\r\n"},
+        {"the defaults, saves only", save, true,
+         save + "[jbcolor]\r\nqishi=clCream\r\nzhongzhi=clPurple\r\nfangxian=1\r\n"},
+        {"an empty section", "[JBColor]\r\n" + save, false,
+         "[JBColor]\r\nqishi=clRed\r\nzhongzhi=$00123456\r\nfangxian=2\r\n" + save},
+        {"the last key alone", "[jbcolor]\r\nfangxian=0\r\n", false,
+         "[jbcolor]\r\nfangxian=2\r\nqishi=clRed\r\nzhongzhi=$00123456\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path());
+        if (!c.before.isEmpty())
+            writeFile(c.before);
+        IniFile file(path());
+        if (c.defaults)
+            WriteDefaultGradientSettings(file);
+        else
+            WriteGradientSettings(file, clRed, 0x00123456, 2);
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.after);
+    }
+}
+
 } // namespace
 } // namespace kalvo

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 using namespace kalvo;
 
@@ -74,31 +75,72 @@ TEST(History, NoChangeIsNoStepAndANewStepDropsWhatCouldBeRedone) {
     EXPECT_FALSE(history.CanRedo());
 }
 
-TEST(History, PredictionModeIsPutBackOnlyByAStepThatChangedIt) {
+// The issue's own sequence: a tentative digit typed after the layer was applied, then the apply
+// undone and redone. Each board comes back with the mode it had, which decides whether its texts are
+// tentative and red or commit on the next release.
+TEST(History, PredictionModeComesBackWithEveryStep) {
     History history;
-    BoardLayers on;
+    const BoardLayers off;
+    BoardLayers on = off;
     on.prediction = true;
     const BoardLayers typed = withCell(on, 10, "4", ""); // a tentative digit
     BoardLayers applied = withCell(typed, 10, "4", "4"); // the layer applied, the mode off
     applied.prediction = false;
-    history.Record(on, typed, NoGivens);
-    history.Record(typed, applied, NoGivens);
+    BoardLayers onAgain = applied;
+    onAgain.prediction = true;
+    const BoardLayers typedAgain = withCell(onAgain, 20, "7", ""); // tentative after the apply
+    const std::vector<BoardLayers> boards{off, on, typed, applied, onAgain, typedAgain};
+    for (std::size_t k = 1; k < boards.size(); ++k)
+        ASSERT_TRUE(history.Record(boards[k - 1], boards[k], NoGivens)) << k;
 
-    BoardLayers board = applied;
+    BoardLayers board = boards.back();
+    for (std::size_t k = boards.size() - 1; k-- > 0;) {
+        ASSERT_NE(history.Undo(board), nullptr);
+        EXPECT_EQ(board, boards[k]) << "undone to " << k;
+    }
+    for (std::size_t k = 1; k < boards.size(); ++k) {
+        ASSERT_NE(history.Redo(board), nullptr);
+        EXPECT_EQ(board, boards[k]) << "redone to " << k;
+    }
+    // A board whose mode the history did not see change (set from outside) still gets each step's.
+    board.prediction = false;
     history.Undo(board);
-    EXPECT_EQ(board, typed) << "undoing the apply turns the mode back on";
-    board.prediction = false; // turned off from the menu: not a step
-    history.Undo(board);
-    EXPECT_EQ(board.texts[10], QString());
-    EXPECT_FALSE(board.prediction) << "a digit typed in the mode leaves the mode as the player set it";
+    EXPECT_TRUE(board.prediction);
+    board.prediction = false;
     history.Redo(board);
-    history.Redo(board);
-    EXPECT_EQ(board, applied);
+    EXPECT_TRUE(board.prediction);
+}
 
-    // The mode alone changed (the layer discarded with no tentative digit): still a step.
-    BoardLayers off = on;
-    off.prediction = false;
-    EXPECT_TRUE(history.Record(on, off, NoGivens));
+// A step that replaced the puzzle keeps both setups and every cell, givens included; the steps of
+// the game before it stay, under it, to be undone once it is.
+TEST(History, APuzzleStepKeepsBothGamesWhole) {
+    History history;
+    CellArray oldGivens{};
+    oldGivens[0] = QStringLiteral("1");
+    const BoardLayers start = withCell(BoardLayers{}, 0, "1", "1");
+    BoardLayers played = withCell(start, 5, "3", "3");
+    played.prediction = true;
+    ASSERT_TRUE(history.Record(start, played, oldGivens));
+    const PuzzleSetup before{oldGivens, {}, true};
+    PuzzleSetup after;
+    after.givens[0] = after.givens[1] = QStringLiteral("9");
+    after.active = true;
+    BoardLayers pasted = withCell(withCell(BoardLayers{}, 0, "9", "9"), 1, "9", "9");
+    pasted.prediction = true;
+    history.RecordPuzzle(played, before, pasted, after);
+
+    BoardLayers board = pasted;
+    const HistoryStep* step = history.Undo(board);
+    ASSERT_NE(step, nullptr);
+    ASSERT_TRUE(step->puzzle.has_value());
+    EXPECT_EQ(step->puzzle->first, before);
+    EXPECT_EQ(step->puzzle->second, after);
+    EXPECT_EQ(board, played) << "the given cells of both puzzles are put back";
+    EXPECT_FALSE(history.Undo(board)->puzzle.has_value());
+    EXPECT_EQ(board, start);
+    history.Redo(board);
+    EXPECT_EQ(history.Redo(board)->puzzle->second, after);
+    EXPECT_EQ(board, pasted);
 }
 
 TEST(History, GivenCellsAreLeftOut) {
@@ -117,7 +159,7 @@ TEST(History, GivenCellsAreLeftOut) {
 }
 
 // Random steps of the kinds the board makes (a key's digit, an emptied text, a tentative digit, a
-// layer applied or discarded, prediction mode turned on or off outside the history), with undo,
+// layer applied or discarded, prediction mode turned on or off), with undo,
 // redo and a new history between them. The model keeps each board whole, the history only the
 // cells a step changed; both must agree on every board the player can reach.
 TEST(History, LongRandomSequencesMatchAModelOfWholeBoards) {
@@ -141,8 +183,7 @@ TEST(History, LongRandomSequencesMatchAModelOfWholeBoards) {
         };
 
         History history;
-        std::vector<BoardLayers> boards{board};   // boards[k]: after k steps
-        std::vector<std::pair<bool, bool>> modes; // modes[k]: step k's mode before and after
+        std::vector<BoardLayers> boards{board}; // boards[k]: after k steps
         std::size_t done = 0;
 
         for (int round = 0; round < 3000; ++round) {
@@ -182,40 +223,35 @@ TEST(History, LongRandomSequencesMatchAModelOfWholeBoards) {
                 EXPECT_EQ(step, after != board) << "round " << round;
                 if (after != board) {
                     boards.resize(done + 1);
-                    modes.resize(done);
                     boards.push_back(after);
-                    modes.emplace_back(board.prediction, after.prediction);
                     ++done;
                 }
                 board = after;
             } else if (kind < 11) {
-                board.prediction = !board.prediction; // from the menu: no step
+                BoardLayers after = board; // the mode turned on or off: a step of its own
+                after.prediction = !after.prediction;
+                EXPECT_TRUE(history.Record(board, after, givens));
+                boards.resize(done + 1);
+                boards.push_back(after);
+                ++done;
+                board = after;
             } else if (kind < 15) {
                 const bool can = done > 0;
                 EXPECT_EQ(history.Undo(board) != nullptr, can) << "round " << round;
                 if (can) {
                     --done;
-                    const bool mode =
-                        modes[done].first != modes[done].second ? modes[done].first : board.prediction;
-                    EXPECT_EQ(board.texts, boards[done].texts) << "round " << round;
-                    EXPECT_EQ(board.committed, boards[done].committed) << "round " << round;
-                    EXPECT_EQ(board.prediction, mode) << "round " << round;
+                    EXPECT_EQ(board, boards[done]) << "round " << round;
                 }
             } else if (kind < 19) {
                 const bool can = done + 1 < boards.size();
                 EXPECT_EQ(history.Redo(board) != nullptr, can) << "round " << round;
                 if (can) {
-                    const bool mode =
-                        modes[done].first != modes[done].second ? modes[done].second : board.prediction;
                     ++done;
-                    EXPECT_EQ(board.texts, boards[done].texts) << "round " << round;
-                    EXPECT_EQ(board.committed, boards[done].committed) << "round " << round;
-                    EXPECT_EQ(board.prediction, mode) << "round " << round;
+                    EXPECT_EQ(board, boards[done]) << "round " << round;
                 }
             } else if (below(10) == 0) { // now and then a new history on the same board
                 history.Clear();
                 boards.assign(1, board);
-                modes.clear();
                 done = 0;
             }
             EXPECT_EQ(history.UndoCount(), done);

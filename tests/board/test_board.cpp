@@ -407,6 +407,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"Home", Qt::Key_Home, {}, 0, 4}, MoveCase{"End", Qt::Key_End, {}, 8, 4},
                       MoveCase{"PageUp", Qt::Key_PageUp, {}, 4, 0},
                       MoveCase{"PageDown", Qt::Key_PageDown, {}, 4, 8},
+                      // Ctrl with an arrow moves as the arrow alone.
+                      MoveCase{"CtrlLeft", Qt::Key_Left, Qt::ControlModifier, 3, 4},
+                      MoveCase{"CtrlRight", Qt::Key_Right, Qt::ControlModifier, 5, 4},
+                      MoveCase{"CtrlUp", Qt::Key_Up, Qt::ControlModifier, 4, 3},
+                      MoveCase{"CtrlDown", Qt::Key_Down, Qt::ControlModifier, 4, 5},
                       MoveCase{"CtrlHome", Qt::Key_Home, Qt::ControlModifier, 0, 0},
                       MoveCase{"CtrlEnd", Qt::Key_End, Qt::ControlModifier, 8, 8}),
     ByName());

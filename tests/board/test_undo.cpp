@@ -22,7 +22,11 @@
 #include <QToolButton>
 
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace kalvo;
 using kalvo::test::KalvoTest;
@@ -179,6 +183,7 @@ TEST_P(Steps, MadeUndoneAndRedone) {
     const StepCase& c = GetParam();
     startGame();
     c.prepare(*this);
+    form->StartNewHistory(); // the prepared board, prediction mode included, is where the step starts
     click(4, 4);
     const Shown before = shown();
     c.make(*this);
@@ -401,21 +406,97 @@ TEST_F(Undo, ANewStepAfterAnUndoDropsTheRedo) {
     EXPECT_EQ(CommittedCells[idx(1, 1)], QString());
 }
 
-// Turning prediction mode on or off changes no digit and is no step; a step that ended the mode
-// (applying or discarding the layer) turns it back on when taken back.
-TEST_F(Undo, PredictionModeAloneIsNoStep) {
+// ---- Sequences of the prediction commands ----------------------------------------------------
+
+// Plays a sequence and checks every undo and redo against the board recorded at that point: both
+// layers, the mode, and what the board draws (pictures, the texts' colour) and the menu offers.
+// 'p' turns prediction mode on or off, 'a' applies the tentative layer, 'd' discards it (each only
+// where the menu offers it), '0' to '9' types at the next of a few cells in turn, '<' undoes and
+// '>' redoes.
+void playSequence(Undo& u, const std::string& ops) {
+    static constexpr std::pair<int, int> cells[] = {{1, 1}, {2, 1}, {3, 3}, {1, 1}, {6, 5}};
+    std::vector<Shown> boards{u.shown()};
+    std::size_t done = 0;
+    std::size_t typed = 0;
+    for (std::size_t k = 0; k < ops.size(); ++k) {
+        const char op = ops[k];
+        SCOPED_TRACE(testing::Message() << "op " << k << " '" << op << "' of " << ops);
+        if (op == '<' || op == '>') {
+            const bool can = op == '<' ? done > 0 : done + 1 < boards.size();
+            op == '<' ? u.undo() : u.redo();
+            if (can && op == '<')
+                --done;
+            else if (can)
+                ++done;
+            ASSERT_EQ(u.shown(), boards[done]);
+            // A step shown repaints the board; at either end nothing is repainted, and a digit just
+            // committed still shows as text until its cell is.
+            if (can) {
+                ASSERT_NO_FATAL_FAILURE(u.expectDrawn(boards[done]));
+            }
+            continue;
+        }
+        QAction* item = op == 'p' ? u.form->N9 : op == 'a' ? u.form->N12 : op == 'd' ? u.form->N11 : nullptr;
+        if (item != nullptr) {
+            if (item->isEnabled())
+                item->trigger();
+        } else {
+            const auto [col, row] = cells[typed++ % std::size(cells)];
+            u.click(col, row);
+            u.key(Qt::Key(Qt::Key_0 + (op - '0')));
+        }
+        if (u.shown() != boards[done]) {
+            boards.resize(done + 1);
+            boards.push_back(u.shown());
+            ++done;
+        }
+        ASSERT_EQ(u.form->BoardHistory.UndoCount(), done);
+        ASSERT_EQ(u.form->BoardHistory.RedoCount(), boards.size() - 1 - done);
+    }
+}
+
+struct SequenceCase {
+    const char* name;
+    const char* ops;
+};
+
+class PredictionSequences : public Undo, public ::testing::WithParamInterface<SequenceCase> {};
+
+TEST_P(PredictionSequences, EveryUndoAndRedoBringsBackTheBoardAsItWas) {
     startGame();
-    predictionOn(*this);
-    click(1, 1);
-    key(Qt::Key_4);
-    form->N9->trigger(); // off: the 4 stays, tentative and green
-    EXPECT_EQ(form->BoardHistory.UndoCount(), 1u);
-    undo();
-    EXPECT_EQ(grid->Cells(1, 1), QString());
-    EXPECT_FALSE(form->N9->isChecked()) << "the mode the player chose since stays";
-    redo();
-    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("4"));
-    EXPECT_EQ(CommittedCells[idx(1, 1)], QString());
+    playSequence(*this, GetParam().ops);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Undo, PredictionSequences,
+    ::testing::Values(
+        // A tentative digit typed after the apply; the apply undone and redone, then the rest.
+        SequenceCase{"TentativeAfterTheApply", "p4ap7<<<>>><<<>>>"},
+        SequenceCase{"DiscardAfterTheApply", "p4ap7d<<>>p2<<<<<>>>>>"},
+        SequenceCase{"ModeTurnedOffLeavesGreenTentatives", "p45p<>3<<<>>>"},
+        SequenceCase{"TypedOverCommittedThenApplied", "12p34a<<<>>>>"},
+        SequenceCase{"DiscardTakesTentativesOverCommitted", "12p34d<<>>"},
+        SequenceCase{"ANewStepAfterUndoDropsTheRedo", "p4a<<p5>>"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Random sequences of the same commands, each board checked as above.
+TEST_F(Undo, RandomPredictionSequencesBringBackEveryBoard) {
+    for (const unsigned seed : {1u, 7u, 20261216u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const std::string alphabet = "ppad0123456789<<<>>>";
+        std::string ops;
+        for (int k = 0; k < 40; ++k)
+            ops += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+        startGame();
+        if (form->N9->isChecked())
+            form->N9->trigger();
+        for (int col = 1; col < 7; ++col)
+            for (int row = 1; row < 6; ++row)
+                setCell(col, row, "", "");
+        form->StartNewHistory();
+        ASSERT_NO_FATAL_FAILURE(playSequence(*this, ops));
+    }
 }
 
 TEST_F(Undo, NothingAGivenCellRefusesIsAStep) {
@@ -477,16 +558,6 @@ INSTANTIATE_TEST_SUITE_P(
                        [](Undo& u) { QTest::keyClick(u.form->StringGrid1, Qt::Key_N, Qt::ControlModifier); }},
         NewHistoryCase{"CustomBoard", [](Undo& u) { u.form->SpeedButton2->click(); }},
         NewHistoryCase{"CustomBoardByKey", [](Undo& u) { QTest::keyClick(u.form->StringGrid1, Qt::Key_F4); }},
-        NewHistoryCase{
-            "PastedPuzzle",
-            [](Undo& u) {
-                // Template 1's first column as givens: one puzzle with many solutions.
-                QGuiApplication::clipboard()->setText(QStringLiteral(
-                    "5........8........9........6........7........1........2........3........4........"));
-                QTest::keyClick(u.form->StringGrid1, Qt::Key_V, Qt::ControlModifier);
-                u.takeMessages();
-                EXPECT_EQ(u.form->StringGrid1->Cells(0, 1), QStringLiteral("8"));
-            }},
         NewHistoryCase{"LoadedSave",
                        [](Undo& u) {
                            auto& n = static_cast<NewHistory&>(u);
@@ -496,6 +567,67 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(u.form->StringGrid1->Cells(6, 6), QString());
                        }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A paste replaces the game in one step: Ctrl+Z brings back the game as it was (givens, solution,
+// both layers, prediction mode), and the steps played in it can still be undone; Ctrl+Y pastes again.
+TEST_F(Undo, APasteCanBeTakenBack) {
+    // Template 1's first column as givens: one puzzle with many solutions.
+    const QString puzzle =
+        QStringLiteral("5........8........9........6........7........1........2........3........4........");
+    auto paste = [&] {
+        QGuiApplication::clipboard()->setText(puzzle);
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        takeMessages();
+        EXPECT_EQ(grid->Cells(0, 1), QStringLiteral("8"));
+    };
+    for (const bool inPlay : {true, false}) {
+        SCOPED_TRACE(inPlay ? "a game in play" : "no game yet");
+        GivenCells = SolutionCells = CellArray{};
+        GameActive = false;
+        for (int col = 0; col < 9; ++col)
+            for (int row = 0; row < 9; ++row)
+                setCell(col, row, "", "");
+        if (form->N9->isChecked())
+            form->N9->trigger();
+        form->StartNewHistory();
+        if (inPlay) {
+            startGame();
+            click(1, 1);
+            key(Qt::Key_2);
+            predictionOn(*this);
+            click(2, 2);
+            key(Qt::Key_6); // tentative
+        }
+        const Shown game = shown();
+        const CellArray givens = GivenCells, solution = SolutionCells;
+        const bool active = GameActive;
+
+        paste();
+        const Shown pasted = shown();
+        const CellArray pastedGivens = GivenCells;
+        undo();
+        EXPECT_EQ(shown(), game);
+        expectDrawn(game);
+        EXPECT_EQ(GivenCells, givens);
+        EXPECT_EQ(SolutionCells, solution);
+        EXPECT_EQ(GameActive, active);
+        redo();
+        EXPECT_EQ(shown(), pasted);
+        EXPECT_EQ(GivenCells, pastedGivens);
+        EXPECT_TRUE(GameActive);
+        if (inPlay) {
+            undo();
+            undo(); // the tentative 6
+            EXPECT_EQ(grid->Cells(2, 2), QString());
+            EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("2"));
+            EXPECT_EQ(grid->Cells(0, 1), QString()) << "the pasted givens went with the paste";
+            // The given cells of the game before the paste are its own again: the key is refused.
+            click(0, 0);
+            key(Qt::Key_9);
+            EXPECT_EQ(grid->Cells(0, 0), QStringLiteral("1"));
+        }
+    }
+}
 
 // A refused command leaves the history as it was: a damaged template library, no save chosen.
 TEST_F(Undo, ARefusedNewGameKeepsTheHistory) {

@@ -5,7 +5,7 @@ windows open.
 Modes:
   --keys       keyboard only: a game started by Ctrl+N or F4 from the level buttons takes digits at
                once; the menu key and Shift+F10 open the board's menu at the selected cell and the
-               list's menu at the selected save; Delete in the list deletes the selected save and
+               list's menu at the selected save; Delete in the list asks, then deletes the selected save and
                leaves the keyboard on its neighbour, which Space selects and Enter then loads, and
                the board has the keyboard again.
   --placement  on a 1280x1024 screen at scale 1 the window opens at its designed place; at scale 2
@@ -23,7 +23,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalvo_e2e import (cannot_play, INZUVO, LIST_EMPTY_PART, SKY_BLUE, Desktop, Failure, Game, check,  # noqa: E402
+from kalvo_e2e import (cannot_play, EDIT1, INZUVO, LIST_EMPTY_PART, SKY_BLUE, Desktop, Failure, Game, check,  # noqa: E402
                        copy_game, differs, log, read_saves, run_play, sanitizer_env, wait_for)
 
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "import")
@@ -142,7 +142,7 @@ def play_keys(desk, exe, files):
     # Three saves, made from the keyboard: menu key, "保存当前游戏", the name, Enter, the message.
     for name in ("alpha", "beta", "gamma"):
         game.key("Menu", "Down", "Down", "Return")
-        time.sleep(0.3)
+        wait_for(lambda: not differs(game.pixel(EDIT1[0] + 40, EDIT1[1] - 6), SKY_BLUE, 2), "the save panel")
         game.key("ctrl+a", "BackSpace")
         desk.xdo("type", "--delay", 60, name)
         game.key("Return")
@@ -163,11 +163,26 @@ def play_keys(desk, exe, files):
         game.key("Escape")
         wait_for(lambda: menu not in kalvo_windows(desk), "the menu to close")
 
-    # Delete deletes "beta" and leaves the keyboard on "gamma", selected by Space and loaded by Enter;
-    # the board has the keyboard then.
+    # Delete asks first, and Esc keeps the save.
+    def question():
+        return wait_for(lambda: [w for w in game.desk.visible() if w != game.window], "the question before deleting")[0]
+
     game.key("Delete")
+    box = question()
+    desk.shot("keys-delete-asked")
+    desk.xdo("windowactivate", "--sync", box, "key", "Escape")
+    wait_for(lambda: box not in game.desk.visible(), "the question to close")
+    check(list(read_saves(inzuvo)) == ["alpha", "beta", "gamma"], "Esc keeps the save")
+    # Asked again, "删除" (Tab from the default "不删除", then Space) deletes "beta" and leaves the
+    # keyboard on "gamma", selected by Space and loaded by Enter; the board has the keyboard then.
+    desk.xdo("windowactivate", "--sync", game.window)
+    game.key("Delete")
+    box = question()
+    desk.xdo("windowactivate", "--sync", box, "key", "Tab", "space")
     wait_for(lambda: list(read_saves(inzuvo)) == ["alpha", "gamma"] or None, "beta to leave the saves file")
-    check(len(game.desk.visible()) == 1, "Delete shows no box")
+    wait_for(lambda: box not in game.desk.visible(), "the question to close")
+    check(len(game.desk.visible()) == 1, "no box is left after the deletion")
+    desk.xdo("windowactivate", "--sync", game.window)
     desk.shot("keys-deleted")
     game.key("space", "Return")
     wait_for(lambda: differs(game.pixel(*LIST_EMPTY_PART), SKY_BLUE, 2) or None, "the load panel to close")

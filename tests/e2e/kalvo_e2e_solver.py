@@ -150,8 +150,12 @@ def play(desk, exe, files):
     step = box_text(game, "next-step")
     check("可以填" in step and "唯一余数" in step, "Shift+F3 names a step and its reason")
     first = step.split("。")[0]
-    check(any(first == "%s可以填 %s" % (cell_name(r, c), SOLUTION[r * 9 + c]) for r, c in BLANKS[1:]),
-          "the step is an empty cell and its digit: " + first)
+    named = next(((r, c) for r, c in BLANKS[1:] if first == "%s可以填 %s" % (cell_name(r, c), SOLUTION[r * 9 + c])),
+                 None)
+    check(named is not None, "the step is an empty cell and its digit: " + first)
+    # The cell named is the selected one once the box has closed: F6 speaks of it.
+    said(game, "F6", "candidates-of-the-named-cell", "%s可填：%s" % (cell_name(*named), SOLUTION[named[0] * 9 + named[1]]))
+    select(game, row, col)
     said(game, "shift+F2", "check-so-far", "目前没有发现错误。")
     said(game, "shift+F4", "count", "现在的盘面有唯一解。")
 

@@ -261,7 +261,8 @@ def play(desk, exe, files):
     # The window's menu with the mouse, its item with the keys: the focus lands in the name field,
     # where Enter saves.
     game.menu_then(*game.cell_centre(40), "Down", "Down", "Return")  # 保存当前游戏
-    time.sleep(0.5)
+    wait_for(lambda: not e2e.differs(game.picture().at(*game.at(e2e.EDIT1[0] + 40, e2e.EDIT1[1] - 6)),
+                                     e2e.SKY_BLUE, 2), "the save panel")
     desk.xdo("type", "--delay", 60, SAVE_NAME)
     game.box(lambda: game.key("Return"), "the saved box", "Return")
     saved = e2e.read_saves(inzuvo).get(SAVE_NAME, {})
@@ -271,7 +272,8 @@ def play(desk, exe, files):
     game.wait_active()
     game.key_until(["F4"], lambda: game.board().count("picture") == 0, "the custom board (F4)")  # 自 定 义
     game.menu_then(*game.cell_centre(40), "Down", "Down", "Down", "Return")  # 读取存档游戏
-    time.sleep(0.5)
+    wait_for(lambda: not e2e.differs(game.picture().at(*game.at(*e2e.LIST_EMPTY_PART)), e2e.SKY_BLUE, 2),
+             "the load panel")
     desk.shot("load-panel")
     game.menu_then(*e2e.LIST_FIRST_ITEM, "Down", "Return")  # the list's own menu: 读取游戏
     board = wait_for(lambda: (lambda b: b if b.count("picture") >= 19 else None)(game.board()), "the loaded board")

@@ -153,7 +153,12 @@ def held_key(desk, exe, files):
 
         hold(game, moved_from, "3", not_committed, move_to=moved_to)
         game.click(*game.cell_centre(away))
-        time.sleep(0.3)
+        # The click repaints both cells: once the committed one shows its picture, the other has been
+        # repainted too, however long the repaint took on a busy machine.
+        try:
+            wait_for(lambda: cell_state(game, moved_to) == "picture", "the cell moved to as a picture")
+        except Failure:
+            pass  # the check below says what was shown
         states = cell_state(game, moved_from), cell_state(game, moved_to)
         log("after the release: typed cell %s, cell moved to %s" % states)
         check(states == ("text", "picture"),

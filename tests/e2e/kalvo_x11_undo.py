@@ -18,7 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalvo_e2e import cannot_play, NEW_GAME, Game, check, copy_game, log, run_play, wait_for, Desktop  # noqa: E402
+from kalvo_e2e import cannot_play, NEW_GAME, Failure, Game, check, copy_game, log, run_play, wait_for, Desktop  # noqa: E402
 from kalvo_x11_timing import HOLD, Load, cell_state, hold  # noqa: E402
 
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "import", "xset")
@@ -57,7 +57,13 @@ def undo_redo(desk, exe, files):
         time.sleep(HOLD)
         desk.xdo("keyup", "z")
         desk.xdo("keyup", "ctrl")
-        time.sleep(0.3)
+        # The repeats queued while the key was held are handled after its release on a busy
+        # machine: wait for their effect, not for a fixed time.
+        try:
+            wait_for(lambda: all(cell_state(game, i) == "empty" for i in [held] + typed),
+                     "a held Ctrl+Z to take back all five steps")
+        except Failure:
+            pass  # the check below says what was left
         states = [cell_state(game, i) for i in [held] + typed]
         desk.shot("held-undo")
         log("after a held Ctrl+Z: %s" % states)

@@ -146,13 +146,47 @@ TEST_P(NextStepTest, NamesOneCellItsDigitAndWhy) {
     EXPECT_FALSE(said[0].contains(QStringLiteral("\n2. "))) << "one elimination, no more";
     for (const QString& part : c.said)
         EXPECT_TRUE(said[0].contains(part)) << said[0].toStdString() << " lacks " << part.toStdString();
-    EXPECT_TRUE(snapshot() == before) << "the step is told, not made";
+    // The cell named is selected once the box is closed, empty as it was, the keyboard on it.
+    Snapshot expected = before;
+    const auto named = QRegularExpression(QStringLiteral("^第(\\d)行第(\\d)列")).match(said[0]);
+    if (named.hasMatch()) {
+        expected.col = named.captured(2).toInt() - 1;
+        expected.row = named.captured(1).toInt() - 1;
+    }
+    EXPECT_TRUE(snapshot() == expected) << "the step is told, not made";
+    EXPECT_EQ(form->StringGrid1->Col(), expected.col);
+    EXPECT_EQ(form->StringGrid1->Row(), expected.row);
+    EXPECT_EQ(form->StringGrid1->Selection(), QRect(expected.col, expected.row, 1, 1));
+    EXPECT_TRUE(form->StringGrid1->hasFocus());
     if (c.digitOfTheTemplate) {
         const auto m = QRegularExpression(QStringLiteral("^第(\\d)行第(\\d)列可以填 (\\d)。")).match(said[0]);
         ASSERT_TRUE(m.hasMatch()) << said[0].toStdString();
         const int col = m.captured(2).toInt() - 1, row = m.captured(1).toInt() - 1;
         EXPECT_TRUE(gridTexts()[static_cast<std::size_t>(CellIndex(col, row))].isEmpty());
         EXPECT_EQ(m.captured(3), Solved1()[static_cast<std::size_t>(CellIndex(col, row))]);
+    }
+}
+
+// Pressed with the keyboard elsewhere (a level, the save name box) or a block selected, the key
+// still leaves the board's keyboard on the one cell it names.
+TEST_F(SolverKeysTest, NextStepSelectsTheNamedCellWhereverTheKeyboardWas) {
+    const CellArray board = With({}, {{1, 3, 1}, {2, 6, 1}, {3, 1, 1}, {6, 2, 1}}); // 1 at row 0, col 0
+    for (const int from : {0, 1, 2}) {
+        SCOPED_TRACE(from);
+        play({}, Solved1(), board);
+        select(5, 5);
+        if (from == 1) {
+            form->RadioButton3->setFocus(Qt::OtherFocusReason);
+        } else if (from == 2) {
+            form->StringGrid1->MoveAnchor(8, 8);
+        }
+        press(NextStep);
+        ASSERT_EQ(takeMessages().size(), 1);
+        EXPECT_EQ(std::pair(CurrentCol, CurrentRow), std::pair(0, 0));
+        EXPECT_EQ(form->StringGrid1->Selection(), QRect(0, 0, 1, 1));
+        EXPECT_TRUE(form->StringGrid1->hasFocus());
+        EXPECT_TRUE(form->StringGrid1->Cells(0, 0).isEmpty()) << "named, not filled";
+        EXPECT_TRUE(CommittedCells[0].isEmpty());
     }
 }
 

@@ -280,12 +280,19 @@ TEST_P(ConcurrentRewrites, AreReadWholeOldOrNew) {
     ASSERT_EQ(::read(fds[0], &generation, sizeof generation), ssize_t(sizeof generation));
     // The writer reports every write; the pipe is emptied as the reads go so that it never blocks.
     ASSERT_EQ(::fcntl(fds[0], F_SETFL, O_NONBLOCK), 0);
+    // Reads go on until they have met enough writes, however little processor time the writer gets
+    // beside them; the time bound is only for a writer that hangs.
+    constexpr int NeededChanges = 20;
+    constexpr int AtLeastReads = 400;
+    const auto hung = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int written = 0;
     int changes = 0;
     int last = 0;
-    for (int i = 0; i < 4000 && (changes < 200 || i < 400); ++i) {
+    int reads = 0;
+    while ((changes < NeededChanges || reads < AtLeastReads) && std::chrono::steady_clock::now() < hung) {
         const int found = GetParam().readGeneration(path);
-        ASSERT_GE(found, 0) << "read " << i << " mixed two writes";
+        ASSERT_GE(found, 0) << "read " << reads << " mixed two writes";
+        ++reads;
         changes += found != last ? 1 : 0;
         last = found;
         while (::read(fds[0], &generation, sizeof generation) == sizeof generation)
@@ -296,7 +303,7 @@ TEST_P(ConcurrentRewrites, AreReadWholeOldOrNew) {
     ASSERT_TRUE(status != -1 && WIFSIGNALED(status))
         << "the writer stopped by itself with " << WEXITSTATUS(status);
     // The reads did meet writes: the values changed under them.
-    EXPECT_GT(changes, 10) << written << " writes";
+    EXPECT_GE(changes, NeededChanges) << written << " writes in " << reads << " reads";
 }
 
 INSTANTIATE_TEST_SUITE_P(

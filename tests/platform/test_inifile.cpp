@@ -257,6 +257,16 @@ std::vector<IniCase> IniCases() {
          File(Raw("[a]\r\nk=1")),
          {Write("b", "j", "2")},
          File(Crlf("[a]\nk=1\n[b]\nj=2\n"))},
+        // A last line that ends in a lone CR (or a lone LF) has ended: the new section follows it
+        // directly, where writing a CR LF first would leave a blank line.
+        {"NewSectionAfterALoneCrWithoutBlankLine",
+         File(Raw("[a]\r\nk=1\r")),
+         {Write("b", "j", "2")},
+         File(Raw("[a]\r\nk=1\r[b]\r\nj=2\r\n"))},
+        {"NewSectionAfterALoneLfWithoutBlankLine",
+         File(Raw("[a]\nk=1\n")),
+         {Write("b", "j", "2")},
+         File(Raw("[a]\nk=1\n[b]\r\nj=2\r\n"))},
         {"BlankLineAlreadyAtEndStays",
          File(Crlf("[a]\nk=1\n\n")),
          {Write("b", "j", "2")},

@@ -17,12 +17,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <memory>
 #include <ostream>
+#include <utility>
 
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
@@ -445,13 +448,16 @@ TEST_P(Deleting, LeavesTheNeighbourCurrentByMenuAndByTheDeleteKey) {
         form->N3->trigger();
         form->ListBox1->setCurrentRow(c.selected);
         form->ListBox1->setFocus(Qt::OtherFocusReason);
-        if (byKey)
+        if (byKey) {
+            SetQuestionAnswerForTesting(true);
             QTest::keyClick(form->ListBox1, Qt::Key_Delete);
-        else
+            EXPECT_EQ(takeMessages(), QStringList{DeleteSaveQuestion(c.saves[c.selected])});
+        } else {
             form->N25->trigger();
+            EXPECT_TRUE(takeMessages().isEmpty()) << "the menu's command does not ask";
+        }
         EXPECT_EQ(listed(), c.left);
         EXPECT_EQ(ListSaves(*SaveFile), c.left);
-        EXPECT_TRUE(takeMessages().isEmpty());
         EXPECT_TRUE(form->ListBox1->selectedItems().isEmpty());
         if (!*c.current) {
             EXPECT_FALSE(form->SpeedButton10->isEnabled());
@@ -508,11 +514,13 @@ TEST_F(SavesPanels, TheDeleteKeyInTheListIsTheDeleteCommand) {
     form->N3->trigger();
     form->ListBox1->setCurrentRow(1); // 一
     form->ListBox1->setFocus(Qt::OtherFocusReason);
+    SetQuestionAnswerForTesting(true);
     QTest::simulateEvent(form->ListBox1, true, Qt::Key_Delete, Qt::NoModifier, QString(), false);
     for (const bool marked : {true, false})
         QTest::simulateEvent(form->ListBox1, true, Qt::Key_Delete, Qt::NoModifier, QString(), marked);
     QTest::simulateEvent(form->ListBox1, false, Qt::Key_Delete, Qt::NoModifier, QString(), false);
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("JBColor"), QStringLiteral("二"), QStringLiteral("三")}));
+    EXPECT_EQ(takeMessages(), QStringList{DeleteSaveQuestion(QStringLiteral("一"))}) << "asked once";
 
     // Delete with modifiers is no command; an empty list offers none.
     QTest::keyClick(form->ListBox1, Qt::Key_Delete, Qt::ShiftModifier);
@@ -521,6 +529,78 @@ TEST_F(SavesPanels, TheDeleteKeyInTheListIsTheDeleteCommand) {
     form->N3->trigger();
     QTest::keyClick(form->ListBox1, Qt::Key_Delete);
     EXPECT_EQ(takeMessages(), QStringList());
+}
+
+// The Delete key asks before it deletes, and every way of not saying yes keeps the save: the safe
+// answer by the hook, and in the real box Enter (its default), Esc and the "不删除" button.
+TEST_F(SavesPanels, TheDeleteKeyAsksAndKeepsTheSaveUnlessTold) {
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    putBoard(FirstBoard);
+    for (const QString& name : {QStringLiteral("一"), QStringLiteral("二")})
+        save(name);
+    takeMessages();
+    const QByteArray file = ReadBytes(saves());
+    form->N3->trigger();
+    auto pressDelete = [&] {
+        form->ListBox1->setCurrentRow(0);
+        form->ListBox1->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(form->ListBox1, Qt::Key_Delete);
+    };
+    pressDelete();
+    EXPECT_EQ(takeMessages(), QStringList{DeleteSaveQuestion(QStringLiteral("一"))});
+    EXPECT_EQ(ReadBytes(saves()), file);
+
+    SetMessageHookForTesting({}); // the real box from here on
+    enum class Answer { Enter, Esc, No, Yes };
+    for (const auto& [answer, label] : {std::pair{Answer::Enter, "Enter"}, std::pair{Answer::Esc, "Esc"},
+                                        std::pair{Answer::No, "不删除"}, std::pair{Answer::Yes, "删除"}}) {
+        SCOPED_TRACE(label);
+        QString asked;
+        QStringList buttons;
+        QTimer::singleShot(0, [&, answer = answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            asked = box->text();
+            for (QAbstractButton* b : box->buttons())
+                buttons << b->text();
+            auto click = [&](const QString& text) {
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == text)
+                        b->click();
+            };
+            switch (answer) {
+            case Answer::Enter:
+                QTest::keyClick(box, Qt::Key_Return);
+                break;
+            case Answer::Esc:
+                QTest::keyClick(box, Qt::Key_Escape);
+                break;
+            case Answer::No:
+                click(DeleteSaveNo());
+                break;
+            case Answer::Yes:
+                click(DeleteSaveYes());
+                break;
+            }
+            if (box->isVisible())
+                box->reject(); // never left open, whatever failed
+        });
+        pressDelete();
+        EXPECT_EQ(asked, DeleteSaveQuestion(QStringLiteral("一")));
+        buttons.sort();
+        QStringList expected{DeleteSaveYes(), DeleteSaveNo()};
+        expected.sort();
+        EXPECT_EQ(buttons, expected);
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(listed(), QStringList{QStringLiteral("二")});
+        } else {
+            EXPECT_EQ(ReadBytes(saves()), file);
+            EXPECT_EQ(listed().size(), 2);
+        }
+    }
 }
 
 // The menu key and Shift+F10 open the list's menu at the selected save, as a right-click opens it at
