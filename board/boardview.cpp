@@ -102,6 +102,20 @@ QString BoardCellShows(const TStringGrid& grid, int col, int row) {
     return PictureDigit(committed) ? committed : grid.Cells(col, row);
 }
 
+CellSpeech BoardCellSpeech(const TStringGrid& grid, int col, int row) {
+    const auto i = std::size_t(CellIndex(col, row));
+    const unsigned marks = 0; // the cell's pencil marks, bit k - 1 for digit k
+    return DescribeCell(col, row, grid.Cells(col, row), CommittedCells[i], !GivenCells[i].isEmpty(), marks);
+}
+
+CellArray BoardShown(const TStringGrid& grid) {
+    CellArray shown;
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            shown[std::size_t(CellIndex(col, row))] = BoardCellShows(grid, col, row);
+    return shown;
+}
+
 CellArray BoardTexts(const TStringGrid& grid) {
     CellArray texts;
     for (int col = 0; col < 9; ++col)

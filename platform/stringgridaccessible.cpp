@@ -118,9 +118,13 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
     QAccessibleInterface* focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
-        if (!grid_ || t != QAccessible::Name)
+        if (!grid_)
             return QString();
-        return grid_->ShownText(col_, row_);
+        if (t == QAccessible::Name)
+            return grid_->AccessibleName(col_, row_);
+        if (t == QAccessible::Description)
+            return grid_->AccessibleDescription(col_, row_);
+        return QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {

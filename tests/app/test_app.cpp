@@ -709,7 +709,7 @@ TEST_F(MainWindow, TooltipsNameTheKeys) {
         {form.SpeedButton9, {"Esc"}},
         {form.SpeedButton10, {"Enter"}},
         {form.SpeedButton11, {"Esc"}},
-        {form.StringGrid1, {"1–9", "Shift+F10", "Ctrl+Z", "Ctrl+Y", "清除当前框中数字"}},
+        {form.StringGrid1, {"1–9", "Shift+F10", "Ctrl+Z", "Ctrl+Y", "清除当前框中数字", "F9", "Shift+F9"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control->accessibleName().toStdString() + " " +
