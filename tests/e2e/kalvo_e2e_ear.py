@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """A whole game played by ear: the keyboard alone, and only what a screen reader reads.
 
-The desktop of kalvo_e2e.py (Xvfb, openbox, xdotool), with a private session bus that starts the
-accessibility bus (at-spi2-core). The script reads the game as a screen reader does, over that bus:
+The desktop of kalvo_e2e.py (Xvfb, openbox, xdotool), or with --wayland the weston of
+kalvo_e2e_wayland.py, with a private session bus that starts the accessibility bus (at-spi2-core). The script reads the game as a screen reader does, over that bus:
 the tree of accessible objects, their names and descriptions, and the events the game sends. It
 never looks at a pixel.
 
@@ -23,14 +23,13 @@ Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 import argparse
 import os
 import re
-import shutil
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalvo_e2e import (SKIP, TOOLS, Desktop, Failure, Game, cannot_play, check, copy_game,  # noqa: E402
-                       log, run_play)
+from kalvo_e2e import (TOOLS, Desktop, Failure, Game, cannot_play, check, copy_game, log,  # noqa: E402
+                       run_play)
 
 try:
     import gi
@@ -288,10 +287,8 @@ def house_words(board, r, c):
         br + bc // 3 + 1, cells((br + a, bc + b) for a in range(3) for b in range(3)))
 
 
-def play_by_ear(desk, exe, files, reader):
-    game = Game(desk, exe, files, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+def play_by_ear(desk, game, reader):
     player = Player(desk, game, reader)
-    desk.xdo("windowactivate", "--sync", game.window)
 
     # The level by keys: Tab from the board to the levels, Up to the first.
     player.key("Tab", "Up")
@@ -354,7 +351,6 @@ def play_by_ear(desk, exe, files, reader):
 
     verdict = player.box(["F2"], "核查答案 (F2)")
     check(verdict == VERDICT_RIGHT, "核查答案 says: " + verdict)
-    game.close_through_window_manager()
 
 
 def start_session_bus(desk, work):
@@ -385,21 +381,42 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--exe", required=True, help="the game's executable")
     parser.add_argument("--shots", required=True, help="folder for the screenshots")
+    parser.add_argument("--wayland", action="store_true", help="on weston, the game on Qt's wayland platform")
     args = parser.parse_args()
 
     missing = [with_gi()] if with_gi() else []
     if not os.path.exists(BUS_LAUNCHER):
         missing.append("at-spi2-core")
-    skip = cannot_play(args.exe, TOOLS + ("dbus-daemon",), missing)
+    tools = TOOLS + ("dbus-daemon",)
+    if args.wayland:
+        import kalvo_e2e_wayland as wayland
+        tools = wayland.TOOLS + ("dbus-daemon",)
+        if not wayland.wayland_platform_installed():
+            missing.append("Qt's wayland platform (qt6-wayland)")
+    skip = cannot_play(args.exe, tools, missing)
     if skip is not None:
         return skip
 
     def body(desk, work):
         exe, files = copy_game(args.exe, work)
         reader = Reader(start_session_bus(desk, work))
-        play_by_ear(desk, exe, files, reader)
+        if args.wayland:
+            os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+            game = wayland.WaylandGame(desk, exe, files)
+            game.wait_active()
+            play_by_ear(desk, game, reader)
+            game.key_until(["ctrl+q"], lambda: game.proc.poll() is not None, "the end of the game (Ctrl+Q)")
+            check(game.proc.returncode == 0, "the game ended by Ctrl+Q")
+        else:
+            game = Game(desk, exe, files, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+            desk.xdo("windowactivate", "--sync", game.window)
+            play_by_ear(desk, game, reader)
+            game.close_through_window_manager()
 
-    return run_play(args.shots, lambda work: Desktop("1024x768", work, args.shots), body, prefix="kalvo-ear-")
+    def make_desk(work):
+        return wayland.Weston(work, args.shots) if args.wayland else Desktop("1024x768", work, args.shots)
+
+    return run_play(args.shots, make_desk, body, prefix="kalvo-ear-")
 
 
 if __name__ == "__main__":
