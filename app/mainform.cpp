@@ -403,7 +403,7 @@ void TForm1::wireEvents() {
     StringGrid1->OnSelectCell = [this](int col, int row, bool& canSelect) {
         RunHandler(this, [&] { StringGrid1SelectCell(col, row, canSelect); });
     };
-    // Screen readers hear what the player sees: a committed digit's picture covers the cell text.
+    // What a cell shows: a committed digit's picture covers the cell text.
     StringGrid1->OnShownText = [this](int col, int row) { return BoardCellShows(*StringGrid1, col, row); };
     // Each cell says where it is and what it holds, and whose digit it is.
     StringGrid1->OnAccessibleName = [this](int col, int row) {

@@ -71,8 +71,8 @@ QString TStringGrid::AccessibleDescription(int col, int row) const {
     return OnAccessibleDescription ? OnAccessibleDescription(col, row) : QString();
 }
 
-QString TStringGrid::spoken(int col, int row) const {
-    return AccessibleName(col, row) + QChar(0x1F) + AccessibleDescription(col, row);
+TStringGrid::Spoken TStringGrid::spoken(int col, int row) const {
+    return {AccessibleName(col, row), AccessibleDescription(col, row)};
 }
 
 void TStringGrid::takeSpoken() {
@@ -99,14 +99,10 @@ void TStringGrid::announceChanges() {
     }
     for (int col = 0; col < colCount_; ++col)
         for (int row = 0; row < rowCount_; ++row) {
-            QString& before = spoken_[std::size_t(col * rowCount_ + row)];
-            QString now = spoken(col, row);
-            if (now == before)
-                continue;
-            const qsizetype cut = before.indexOf(QChar(0x1F));
-            const qsizetype nowCut = now.indexOf(QChar(0x1F));
-            const bool nameChanged = before.left(cut) != now.left(nowCut);
-            const bool descriptionChanged = before.mid(cut) != now.mid(nowCut);
+            Spoken& before = spoken_[std::size_t(col * rowCount_ + row)];
+            Spoken now = spoken(col, row);
+            const bool nameChanged = now.name != before.name;
+            const bool descriptionChanged = now.description != before.description;
             before = std::move(now);
             if (nameChanged)
                 tellReaders(QAccessible::NameChanged, col, row);

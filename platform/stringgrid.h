@@ -10,8 +10,6 @@
 #include <QWidget>
 
 #include <functional>
-
-class QAccessibleEvent;
 #include <optional>
 #include <vector>
 
@@ -119,7 +117,11 @@ class TStringGrid : public QWidget {
     void handleKeyPress(QKeyEvent* event);
     void notifyFocus();
     void tellReaders(QAccessible::Event type, int col, int row);
-    QString spoken(int col, int row) const;
+    struct Spoken {
+        QString name;
+        QString description;
+    };
+    Spoken spoken(int col, int row) const;
     void takeSpoken();
     void announceChanges();
 
@@ -136,7 +138,7 @@ class TStringGrid : public QWidget {
     QRegion* keyArea_ = nullptr;
     // What screen readers were last told of each cell (name and description), in CellIndex order;
     // empty until first taken.
-    std::vector<QString> spoken_;
+    std::vector<Spoken> spoken_;
     bool changesPending_ = false;
     bool focusPending_ = false;
 };
