@@ -238,9 +238,10 @@ class Player:
                 board.append(0 if m[3] == "空" else int(m[3]))
         return board
 
-    def box(self, keys, what):
+    def box(self, keys, what, lands=None):
         """Presses the keys, reads the message box they open and closes it with Enter; the reader
-        is then on a cell again. Returns the box's text."""
+        is then on a cell again: the selected one, or one of those that lands(text) gives. Returns
+        the box's text."""
         windows = len(self.reader.children(self.app))
         self.reader.take()
         self.key(*keys)
@@ -254,7 +255,9 @@ class Player:
         log("%s says: %s" % (what, text.replace("\n", " / ")))
         self.key("Return")
         self.reader.wait(lambda: len(self.reader.children(self.app)) == windows, what + "'s box to close")
-        self.cell_focus("after " + what + "'s box", self.where)
+        places = lands(text) if lands else {self.where}
+        place, _ = self.cell_focus("after " + what + "'s box")
+        check(place in places, "after %s's box the reader is on %d,%d" % ((what,) + place))
         return text
 
     def move_to(self, target):
@@ -309,7 +312,12 @@ def play_by_ear(desk, game, reader):
     check(reader.description(player.cells[given_cell]) == "题目数字", "a given says 题目数字")
 
     # The next step, as a player who asks for it: its cell and digit read from the box.
-    step = player.box(["shift+F3"], "Shift+F3")
+    def step_cell(text):
+        m = re.search(r"第(\d)行第(\d)列可以填", text)
+        return {player.where} | ({(int(m[1]) - 1, int(m[2]) - 1)} if m else set())
+
+    # The reader stays on the selected cell, or goes with the selection where the step names a cell.
+    step = player.box(["shift+F3"], "Shift+F3", step_cell)
     m = re.search(r"第(\d)行第(\d)列可以填 (\d)", step)
     check(m is not None, "the next step names a cell and a digit")
     target, digit = (int(m[1]) - 1, int(m[2]) - 1), int(m[3])
