@@ -201,7 +201,8 @@ void TForm1::createControls() {
                                            "1–9：填数；Ctrl+1–9：笔记（再按去掉）；F8：同数高亮\n"
                                            "0、字母、退格：清空文字（图片留到“清除当前框中数字”）\n"
                                            "菜单键或Shift+F10：右键菜单\n"
-                                           "Ctrl+Z：撤销；Ctrl+Y或Ctrl+Shift+Z：重做"));
+                                           "Ctrl+Z：撤销；Ctrl+Y或Ctrl+Shift+Z：重做\n"
+                                           "F9：读出所在的行、列、宫；Shift+F9：各数字个数"));
 
     auto level = [&](const char16_t* caption, int top) {
         auto* r = new QRadioButton(QString::fromUtf16(caption), this);
@@ -413,8 +414,15 @@ void TForm1::wireEvents() {
     StringGrid1->OnSelectCell = [this](int col, int row, bool& canSelect) {
         RunHandler(this, [&] { StringGrid1SelectCell(col, row, canSelect); });
     };
-    // Screen readers hear what the player sees: a committed digit's picture covers the cell text.
+    // What a cell shows: a committed digit's picture covers the cell text.
     StringGrid1->OnShownText = [this](int col, int row) { return BoardCellShows(*StringGrid1, col, row); };
+    // Each cell says where it is and what it holds, and whose digit it is.
+    StringGrid1->OnAccessibleName = [this](int col, int row) {
+        return BoardCellSpeech(*StringGrid1, col, row).name;
+    };
+    StringGrid1->OnAccessibleDescription = [this](int col, int row) {
+        return BoardCellSpeech(*StringGrid1, col, row).description;
+    };
 }
 
 void TForm1::createKeys() {
@@ -441,6 +449,10 @@ void TForm1::createKeys() {
     key(QKeySequence(Qt::SHIFT | Qt::Key_F4), &TForm1::SolutionCountKey);
     key(QKeySequence(Qt::CTRL | Qt::Key_C), &TForm1::CopyPuzzleKey);
     key(QKeySequence(Qt::CTRL | Qt::Key_V), &TForm1::PastePuzzleKey);
+    // Questions for players who listen, after the solver's F6: a row, a column and a box read at
+    // once, and the digits counted.
+    key(QKeySequence(Qt::Key_F9), &TForm1::HousesKey);
+    key(QKeySequence(Qt::SHIFT | Qt::Key_F9), &TForm1::DigitCountKey);
 }
 
 QRadioButton* TForm1::SelectedLevel() const {

@@ -148,6 +148,10 @@ class TForm1 : public QWidget {
     void N12Click();
     void N20Click();
     void UpdateGridFontColor();
+    // Questions asked by keys, for players who listen: the selected cell's row, column and box read
+    // out, and how many of each digit are placed.
+    void HousesKey();
+    void DigitCountKey();
 
     // Saved games
     void N1Click();

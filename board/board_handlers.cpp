@@ -129,6 +129,19 @@ void TForm1::N20Click() {
     StringGrid1->Refresh();
 }
 
+// Nothing before a game is in play, as the other keys that tell about the board.
+void TForm1::HousesKey() {
+    if (!GameActive)
+        return;
+    ShowMessage(this, HouseWords(BoardShown(*StringGrid1), CurrentCol, CurrentRow));
+}
+
+void TForm1::DigitCountKey() {
+    if (!GameActive)
+        return;
+    ShowMessage(this, DigitCountWords(BoardShown(*StringGrid1)));
+}
+
 void TForm1::UpdateGridFontColor() {
     StringGrid1->SetFontColor(ToQColor(N9->isChecked() ? clRed : clGreen));
 }

@@ -132,6 +132,21 @@ QString BoardCellShows(const TStringGrid& grid, int col, int row) {
     return PictureDigit(committed) ? committed : grid.Cells(col, row);
 }
 
+CellSpeech BoardCellSpeech(const TStringGrid& grid, int col, int row) {
+    const auto i = std::size_t(CellIndex(col, row));
+    // A digit hides the cell's pencil marks, from the reader as from the eye.
+    const unsigned marks = BoardCellShows(grid, col, row).isEmpty() ? grid.Marks(col, row) : 0u;
+    return DescribeCell(col, row, grid.Cells(col, row), CommittedCells[i], !GivenCells[i].isEmpty(), marks);
+}
+
+CellArray BoardShown(const TStringGrid& grid) {
+    CellArray shown;
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            shown[std::size_t(CellIndex(col, row))] = BoardCellShows(grid, col, row);
+    return shown;
+}
+
 CellArray BoardTexts(const TStringGrid& grid) {
     CellArray texts;
     for (int col = 0; col < 9; ++col)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/gamestate.h"
+#include "board/cellwords.h"
 #include "board/pencilmarks.h"
 
 #include <QColor>
@@ -48,6 +49,14 @@ void DrawSameDigitTint(QPainter& canvas, const QRect& cell);
 // What a board cell shows the player: the committed digit where its picture covers the cell,
 // otherwise the cell text.
 QString BoardCellShows(const TStringGrid& grid, int col, int row);
+
+// What screen readers say of a board cell: its place and what it shows, whether it is a given, the
+// player's digit or a tentative one.
+CellSpeech BoardCellSpeech(const TStringGrid& grid, int col, int row);
+
+// What the 81 cells show, in CellIndex order: the committed digit where its picture covers the
+// cell, otherwise the text.
+CellArray BoardShown(const TStringGrid& grid);
 
 // The 81 cell texts in CellIndex order: what the answer check, saving and the solver's commands
 // read, prediction digits included.

@@ -154,6 +154,8 @@ void TForm1::RecordPuzzleStep(const std::function<void()>& command) {
 void TForm1::StartNewHistory() {
     recorder_->DropKeyStep();
     BoardHistory.Clear();
+    // A new board: a player on the board is told again where the keyboard is and what it holds.
+    StringGrid1->AnnounceCurrent();
 }
 
 namespace {

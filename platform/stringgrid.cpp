@@ -58,6 +58,9 @@ QString TStringGrid::Cells(int col, int row) const {
 void TStringGrid::SetCells(int col, int row, const QString& text) {
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
         return;
+    // What readers knew before the first change, so that the first change is announced too.
+    if (spoken_.empty())
+        takeSpoken();
     cells_[std::size_t(col * rowCount_ + row)] = text;
     updateCell(col, row);
     ShownTextChanged(col, row);
@@ -77,29 +80,72 @@ void TStringGrid::SetMarks(int col, int row, std::uint16_t marks) {
         return;
     kept = marks;
     updateCell(col, row);
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-        event.setChild(row * colCount_ + col);
-        QAccessible::updateAccessibility(&event);
-    }
+    ShownTextChanged(col, row);
 }
 
 QString TStringGrid::ShownText(int col, int row) const {
     return OnShownText ? OnShownText(col, row) : Cells(col, row);
 }
 
-void TStringGrid::ShownTextChanged(int col, int row) {
-    if (!QAccessible::isActive())
+QString TStringGrid::AccessibleName(int col, int row) const {
+    return OnAccessibleName ? OnAccessibleName(col, row) : ShownText(col, row);
+}
+
+QString TStringGrid::AccessibleDescription(int col, int row) const {
+    return OnAccessibleDescription ? OnAccessibleDescription(col, row) : QString();
+}
+
+TStringGrid::Spoken TStringGrid::spoken(int col, int row) const {
+    return {AccessibleName(col, row), AccessibleDescription(col, row)};
+}
+
+void TStringGrid::takeSpoken() {
+    spoken_.resize(std::size_t(colCount_ * rowCount_));
+    for (int col = 0; col < colCount_; ++col)
+        for (int row = 0; row < rowCount_; ++row)
+            spoken_[std::size_t(col * rowCount_ + row)] = spoken(col, row);
+}
+
+// A command changes both layers of a cell in either order, and a whole board at once: comparing
+// after the event, rather than at each change, tells readers of the cell as it ends up, once.
+void TStringGrid::ShownTextChanged(int, int) {
+    if (changesPending_)
         return;
-    QAccessibleEvent event(this, QAccessible::NameChanged);
-    event.setChild(row * colCount_ + col);
-    QAccessible::updateAccessibility(&event);
-    // The cell's notes are told only while it shows nothing else, so they come or go with its text.
-    if (Marks(col, row) != 0) {
-        QAccessibleEvent described(this, QAccessible::DescriptionChanged);
-        described.setChild(row * colCount_ + col);
-        QAccessible::updateAccessibility(&described);
+    changesPending_ = true;
+    QMetaObject::invokeMethod(this, &TStringGrid::announceChanges, Qt::QueuedConnection);
+}
+
+void TStringGrid::announceChanges() {
+    changesPending_ = false;
+    if (spoken_.empty()) {
+        takeSpoken();
+        return;
     }
+    for (int col = 0; col < colCount_; ++col)
+        for (int row = 0; row < rowCount_; ++row) {
+            Spoken& before = spoken_[std::size_t(col * rowCount_ + row)];
+            Spoken now = spoken(col, row);
+            const bool nameChanged = now.name != before.name;
+            const bool descriptionChanged = now.description != before.description;
+            before = std::move(now);
+            if (nameChanged)
+                tellReaders(QAccessible::NameChanged, col, row);
+            if (descriptionChanged)
+                tellReaders(QAccessible::DescriptionChanged, col, row);
+        }
+}
+
+void TStringGrid::AnnounceCurrent() {
+    if (focusPending_)
+        return;
+    focusPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            focusPending_ = false;
+            notifyFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 QRect TStringGrid::CellRect(int col, int row) const {
@@ -166,6 +212,8 @@ void TStringGrid::MoveAnchor(int col, int row) {
 
 void TStringGrid::Refresh() {
     repaint();
+    // A whole repaint follows changes to what cells show that set no text.
+    ShownTextChanged(col_, row_);
 }
 
 void TStringGrid::SetFontColor(const QColor& color) {
@@ -190,11 +238,32 @@ void TStringGrid::updateArea(const QRect& area) {
 }
 
 void TStringGrid::notifyFocus() {
-    if (!QAccessible::isActive() || !hasFocus())
+    if (hasFocus())
+        tellReaders(QAccessible::Focus, col_, row_);
+}
+
+namespace {
+
+ReaderHook& readerHook() {
+    static ReaderHook hook;
+    return hook;
+}
+
+} // namespace
+
+void SetReaderHookForTesting(ReaderHook hook) {
+    readerHook() = std::move(hook);
+}
+
+void TStringGrid::tellReaders(QAccessible::Event type, int col, int row) {
+    if (!readerHook() && !QAccessible::isActive())
         return;
-    QAccessibleEvent event(this, QAccessible::Focus);
-    event.setChild(row_ * colCount_ + col_);
-    QAccessible::updateAccessibility(&event);
+    QAccessibleEvent event(this, type);
+    event.setChild(row * colCount_ + col);
+    if (readerHook())
+        readerHook()(event);
+    else
+        QAccessible::updateAccessibility(&event);
 }
 
 void TStringGrid::paintEvent(QPaintEvent* event) {
@@ -391,7 +460,16 @@ void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
 void TStringGrid::focusInEvent(QFocusEvent* event) {
     updateBlock(Selection());
     QWidget::focusInEvent(event);
-    notifyFocus();
+    // Qt tells readers of the grid as a whole after this returns (the name "棋盘" and its list of
+    // keys); the cell is told of after that, so the reader ends on the cell, which is where the keys
+    // act. This is also how the reader comes back to the cell when a message box closes.
+    AnnounceCurrent();
+}
+
+void TStringGrid::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (spoken_.empty())
+        takeSpoken();
 }
 
 void TStringGrid::focusOutEvent(QFocusEvent* event) {

@@ -2,6 +2,7 @@
 // and the events through which the game draws over cells and takes the keyboard.
 #pragma once
 
+#include <QAccessible>
 #include <QColor>
 #include <QRect>
 #include <QRegion>
@@ -64,10 +65,19 @@ class TStringGrid : public QWidget {
     std::uint16_t Marks(int col, int row) const;
     void SetMarks(int col, int row, std::uint16_t marks);
 
-    // What a cell shows the player, for screen readers: the hook's answer, or the cell text.
+    // What a cell shows the player: the hook's answer, or the cell text.
     QString ShownText(int col, int row) const;
-    // Tells screen readers that what a cell shows has changed though its text has not.
+    // What screen readers say of a cell: its name (the hook's answer, or what it shows) and its
+    // description (the hook's answer, or nothing).
+    QString AccessibleName(int col, int row) const;
+    QString AccessibleDescription(int col, int row) const;
+    // Tells screen readers that what a cell shows may have changed though its text has not. Setting
+    // a text and Refresh tell them too. Once the running event is handled, each cell whose name or
+    // description is not what readers were last told is announced, once, however often it changed.
     void ShownTextChanged(int col, int row);
+    // Tells screen readers that the keyboard is on the current cell, naming it, once the running
+    // event is handled; nothing unless the grid has the keyboard focus.
+    void AnnounceCurrent();
 
     // Called after the grid has painted a cell's background and text, before the focus rectangle.
     // The canvas is clipped to the area being repainted, not to the cell.
@@ -81,6 +91,10 @@ class TStringGrid : public QWidget {
     std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
     // What a cell shows when something is drawn over its text; unset, the text is what it shows.
     std::function<QString(int col, int row)> OnShownText;
+    // What screen readers say of a cell; unset, the name is what the cell shows and there is no
+    // description.
+    std::function<QString(int col, int row)> OnAccessibleName;
+    std::function<QString(int col, int row)> OnAccessibleDescription;
 
     QSize sizeHint() const override;
 
@@ -99,6 +113,7 @@ class TStringGrid : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void paintCell(QPainter& painter, int col, int row, bool active, bool last, std::optional<int>& ascent);
@@ -107,6 +122,14 @@ class TStringGrid : public QWidget {
     void updateArea(const QRect& area);
     void handleKeyPress(QKeyEvent* event);
     void notifyFocus();
+    void tellReaders(QAccessible::Event type, int col, int row);
+    struct Spoken {
+        QString name;
+        QString description;
+    };
+    Spoken spoken(int col, int row) const;
+    void takeSpoken();
+    void announceChanges();
 
     int colCount_;
     int rowCount_;
@@ -120,9 +143,19 @@ class TStringGrid : public QWidget {
     QColor fontColor_{Qt::black};
     // While a key press is handled: the area it has changed, to be painted before the press returns.
     QRegion* keyArea_ = nullptr;
+    // What screen readers were last told of each cell (name and description), in CellIndex order;
+    // empty until first taken.
+    std::vector<Spoken> spoken_;
+    bool changesPending_ = false;
+    bool focusPending_ = false;
 };
 
 // Makes string grids known to screen readers as tables; the grid does it on its first construction.
 void InstallStringGridAccessibility();
+
+// Tests take what grids tell screen readers (their cells' names and focus) instead of Qt, which
+// hands nothing on while no reader listens; an empty function gives it back to Qt.
+using ReaderHook = std::function<void(QAccessibleEvent& event)>;
+void SetReaderHookForTesting(ReaderHook hook);
 
 } // namespace kalvo

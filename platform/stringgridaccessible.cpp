@@ -120,11 +120,11 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
     QString text(QAccessible::Text t) const override {
         if (!grid_)
             return QString();
+        if (t == QAccessible::Name)
+            return grid_->AccessibleName(col_, row_);
         if (t == QAccessible::Description)
-            return marksDescription();
-        if (t != QAccessible::Name)
-            return QString();
-        return grid_->ShownText(col_, row_);
+            return grid_->AccessibleDescription(col_, row_);
+        return QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
@@ -166,17 +166,6 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
 
   private:
     // The pencil marks a cell shows, "笔记 1 2 5": only while it shows no digit, as on screen.
-    QString marksDescription() const {
-        const std::uint16_t marks = grid_->Marks(col_, row_);
-        if (marks == 0 || !grid_->ShownText(col_, row_).isEmpty())
-            return QString();
-        QString words = QStringLiteral("笔记");
-        for (int digit = 1; digit <= 9; ++digit)
-            if (marks & (1u << (digit - 1)))
-                words += QLatin1Char(' ') + QString::number(digit);
-        return words;
-    }
-
     QPointer<TStringGrid> grid_;
     int col_;
     int row_;

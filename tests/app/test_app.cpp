@@ -709,7 +709,8 @@ TEST_F(MainWindow, TooltipsNameTheKeys) {
         {form.SpeedButton9, {"Esc"}},
         {form.SpeedButton10, {"Enter"}},
         {form.SpeedButton11, {"Esc"}},
-        {form.StringGrid1, {"1–9", "Shift+F10", "Ctrl+Z", "Ctrl+Y", "清除当前框中数字", "Ctrl+1–9", "F8"}},
+        {form.StringGrid1,
+         {"1–9", "Shift+F10", "Ctrl+Z", "Ctrl+Y", "清除当前框中数字", "Ctrl+1–9", "F8", "F9", "Shift+F9"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control->accessibleName().toStdString() + " " +
@@ -719,7 +720,9 @@ TEST_F(MainWindow, TooltipsNameTheKeys) {
         const QString tip = c.control->toolTip();
         for (const QString& key : c.keys)
             EXPECT_TRUE(tip.contains(key)) << key.toStdString() << " in " << tip.toStdString();
-        EXPECT_LE(tip.count(QLatin1Char('\n')), 4) << "a few short lines";
+        // The board has the most keys of its own; the rest a few short lines.
+        EXPECT_LE(tip.count(QLatin1Char('\n')), c.control == form.StringGrid1 ? 5 : 4)
+            << "a few short lines";
     }
     // The list keeps its own tooltip.
     EXPECT_EQ(form.ListBox1->toolTip(), QStringLiteral("单击右键弹出快捷菜单"));

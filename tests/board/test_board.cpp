@@ -10,12 +10,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using namespace kalvo;
@@ -647,13 +650,19 @@ TEST_F(Board, ScreenReadersReadATableOfWhatTheCellsShow) {
     ASSERT_TRUE(table);
     EXPECT_EQ(table->rowCount(), 9);
     EXPECT_EQ(table->columnCount(), 9);
-    const QStringList shown{QStringLiteral("9"), QStringLiteral("5"), QStringLiteral("3"),
-                            QStringLiteral("7"), QString()};
-    for (int col = 0; col < shown.size(); ++col) {
+    // Each cell says where it is, what shows in it and whose digit that is.
+    const QStringList names{QStringLiteral("第1行第1列，9"), QStringLiteral("第1行第2列，5"),
+                            QStringLiteral("第1行第3列，3"), QStringLiteral("第1行第4列，7"),
+                            QStringLiteral("第1行第5列，空")};
+    const QStringList descriptions{QStringLiteral("题目数字"), QStringLiteral("你填的数字，下面是预测数字4"),
+                                   QStringLiteral("预测数字"), QStringLiteral("你填的数字，下面的文字已清空"),
+                                   QString()};
+    for (int col = 0; col < names.size(); ++col) {
         QAccessibleInterface* cell = table->cellAt(0, col);
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->role(), QAccessible::Cell);
-        EXPECT_EQ(cell->text(QAccessible::Name), shown[col]) << col;
+        EXPECT_EQ(cell->text(QAccessible::Name), names[col]) << col;
+        EXPECT_EQ(cell->text(QAccessible::Description), descriptions[col]) << col;
         EXPECT_EQ(cell->tableCellInterface()->columnIndex(), col);
         EXPECT_EQ(board->indexOfChild(cell), col);
     }
@@ -664,6 +673,196 @@ TEST_F(Board, ScreenReadersReadATableOfWhatTheCellsShow) {
     EXPECT_TRUE(current->state().selected);
     EXPECT_EQ(board->childAt(grid->mapToGlobal(centre(3, 0)).x(), grid->mapToGlobal(centre(3, 0)).y()),
               table->cellAt(0, 3));
+}
+
+// What the board tells screen readers: the kind of each event, and for an event about a cell, the
+// cell and its name at that moment.
+struct Told {
+    QAccessible::Event type;
+    int col = -1;
+    int row = -1;
+    QString name;
+};
+
+class ReaderEvents {
+  public:
+    ReaderEvents() {
+        QApplication::processEvents(); // what was told before is no part of the test
+        told().clear();
+        SetReaderHookForTesting([](QAccessibleEvent& event) { record(&event); });
+    }
+    ~ReaderEvents() {
+        SetReaderHookForTesting(nullptr);
+        told().clear();
+    }
+    // The events of one kind told and not yet taken, once the events already queued are handled.
+    std::vector<Told> take(QAccessible::Event type) {
+        QApplication::processEvents();
+        std::vector<Told> picked;
+        std::vector<Told> rest;
+        for (const Told& t : told())
+            (t.type == type ? picked : rest).push_back(t);
+        told() = std::move(rest);
+        return picked;
+    }
+    void clear() {
+        QApplication::processEvents();
+        told().clear();
+    }
+
+  private:
+    static std::vector<Told>& told() {
+        static std::vector<Told> events;
+        return events;
+    }
+    static void record(QAccessibleEvent* event) {
+        Told t{event->type(), -1, -1, QString()};
+        if (QAccessibleInterface* iface = event->accessibleInterface()) {
+            t.name = iface->text(QAccessible::Name);
+            if (QAccessibleTableCellInterface* cell = iface->tableCellInterface()) {
+                t.col = cell->columnIndex();
+                t.row = cell->rowIndex();
+            }
+        }
+        told().push_back(t);
+    }
+};
+
+// Each change to what a cell shows is told once, after the command that made it, with the cell's
+// new name; what changes nothing that is shown (a release that commits the same digit again, an
+// arrow's release onto a committed cell, a repaint) tells nothing.
+TEST_F(Board, ReadersAreToldOfEachChangedCellOnce) {
+    // A valid solution with a 1 given in the corner: the hint writes 9 in the middle.
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            SolutionCells[idx(col, row)] = QString::number((row * 3 + row / 3 + col) % 9 + 1);
+    startGame({{0, 0, "1"}});
+    grid->MoveCurrent(4, 4);
+    ReaderEvents reader;
+    const auto named = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const std::vector<Told> changes = reader.take(QAccessible::NameChanged);
+        EXPECT_EQ(changes.size(), 1u);
+        EXPECT_TRUE(changes.empty() || (changes.back().col == 4 && changes.back().row == 4));
+        return changes.empty() ? QString() : changes.back().name;
+    };
+
+    QTest::keyPress(grid, Qt::Key_3);
+    EXPECT_EQ(named("typed"), QStringLiteral("第5行第5列，3"));
+    reader.clear();
+    QTest::keyRelease(grid, Qt::Key_3);
+    EXPECT_TRUE(reader.take(QAccessible::NameChanged).empty()) << "the commit shows the same digit";
+    EXPECT_EQ(reader.take(QAccessible::DescriptionChanged).size(), 1u) << "now the player's digit";
+
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Left);
+    grid->Refresh();
+    EXPECT_TRUE(reader.take(QAccessible::NameChanged).empty()) << "moves and repaints change nothing";
+    EXPECT_TRUE(reader.take(QAccessible::DescriptionChanged).empty());
+
+    form->RecordStep([&] { form->N20Click(); });
+    EXPECT_EQ(named("erased"), QStringLiteral("第5行第5列，空"));
+    form->SpeedButton6->click();
+    EXPECT_EQ(named("hinted"), QStringLiteral("第5行第5列，9"));
+    form->UndoStep();
+    EXPECT_EQ(named("undone"), QStringLiteral("第5行第5列，空"));
+    form->RedoStep();
+    EXPECT_EQ(named("redone"), QStringLiteral("第5行第5列，9"));
+
+    // A tentative digit typed over a picture changes no name, only what the description says.
+    QTest::keyClick(grid, Qt::Key_7);
+    form->N9->trigger(); // prediction mode
+    reader.clear();
+    QTest::keyClick(grid, Qt::Key_2);
+    EXPECT_EQ(reader.take(QAccessible::NameChanged).size(), 0u);
+    EXPECT_EQ(reader.take(QAccessible::DescriptionChanged).size(), 1u);
+    QTest::keyClick(grid, Qt::Key_4);
+    QApplication::processEvents();
+    QTest::keyClick(grid, Qt::Key_4);
+    EXPECT_EQ(reader.take(QAccessible::DescriptionChanged).size(), 1u) << "told once, when it changed";
+    EXPECT_EQ(grid->AccessibleDescription(4, 4), QStringLiteral("你填的数字，下面是预测数字4"));
+}
+
+// The keyboard's cell is what the reader names: the new cell when the keys move it, and the cell,
+// not the board as a whole, when the board takes the keyboard back from a box or another control.
+TEST_F(Board, TheReaderIsToldOfTheCellWhereTheKeyboardIs) {
+    startGame({{2, 1, "8"}});
+    grid->MoveCurrent(1, 1);
+    ReaderEvents reader;
+    QTest::keyClick(grid, Qt::Key_Right);
+    std::vector<Told> focus = reader.take(QAccessible::Focus);
+    ASSERT_FALSE(focus.empty());
+    EXPECT_EQ(focus.back().name, QStringLiteral("第2行第3列，8")) << "the cell moved to, not the one left";
+    EXPECT_EQ(focus.back().col, 2);
+
+    struct Away {
+        const char* name;
+        std::function<void()> leaveAndComeBack;
+    };
+    const Away aways[] = {
+        {"a level button and back",
+         [&] {
+             form->RadioButton2->setFocus(Qt::TabFocusReason);
+             grid->setFocus(Qt::BacktabFocusReason);
+         }},
+        {"a message box closed",
+         [&] {
+             QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Kalvo"), QStringLiteral("..."),
+                             QMessageBox::Ok, form.get());
+             box.open();
+             QApplication::setActiveWindow(&box);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+             ASSERT_FALSE(grid->hasFocus());
+             box.accept();
+             QApplication::setActiveWindow(form.get());
+             ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+         }},
+    };
+    for (const Away& away : aways) {
+        SCOPED_TRACE(away.name);
+        away.leaveAndComeBack();
+        ASSERT_TRUE(grid->hasFocus());
+        focus = reader.take(QAccessible::Focus);
+        ASSERT_FALSE(focus.empty());
+        EXPECT_EQ(focus.back().name, QStringLiteral("第2行第3列，8")) << "the last word is the cell's";
+    }
+}
+
+// A game started by its key while the board already has the keyboard still tells where it is.
+TEST_F(Board, ANewGameByItsKeyNamesTheSelectedCell) {
+    grid->MoveCurrent(6, 7);
+    ReaderEvents reader;
+    QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(GameActive);
+    const std::vector<Told> focus = reader.take(QAccessible::Focus);
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_TRUE(focus.back().name.startsWith(QStringLiteral("第8行第7列，")))
+        << focus.back().name.toStdString();
+    EXPECT_EQ(focus.back().name, grid->AccessibleName(6, 7));
+}
+
+// F9 reads the selected cell's row, column and box as they show; Shift+F9 counts the digits. Both
+// say nothing before a game, as the other keys that tell about the board.
+TEST_F(Board, QuestionKeysReadTheBoardAsItShows) {
+    QTest::keyClick(grid, Qt::Key_F9);
+    QTest::keyClick(grid, Qt::Key_F9, Qt::ShiftModifier);
+    EXPECT_TRUE(takeMessages().isEmpty());
+
+    startGame({{0, 0, "9"}, {8, 8, "9"}});
+    setCell(1, 0, QStringLiteral("4"), QStringLiteral("5")); // the picture of 5 shows
+    setCell(0, 1, QStringLiteral("9"), QString());           // a tentative 9
+    grid->MoveCurrent(0, 0);
+    QTest::keyClick(grid, Qt::Key_F9);
+    QTest::keyClick(grid, Qt::Key_F9, Qt::ShiftModifier);
+    const QStringList boxes = takeMessages();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0], QStringLiteral("第1行：9 5 空 空 空 空 空 空 空\n"
+                                       "第1列：9 9 空 空 空 空 空 空 空\n"
+                                       "第1宫：9 5 空 9 空 空 空 空 空"));
+    EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("1：0个，还差9个\n")));
+    EXPECT_TRUE(boxes[1].contains(QStringLiteral("\n5：1个，还差8个\n")));
+    EXPECT_TRUE(boxes[1].contains(QStringLiteral("\n9：3个，还差6个\n")));
+    EXPECT_EQ(text(0, 0), QStringLiteral("9")) << "the keys type nothing";
 }
 
 } // namespace

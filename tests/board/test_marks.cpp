@@ -345,29 +345,29 @@ TEST_F(Marks, HiddenUnderADigitAndShownAgain) {
     startGame();
     setMarks(3, 3, marksOf({1, 2, 5}));
     click(0, 8);
-    EXPECT_EQ(description(3, 3), QStringLiteral("笔记 1 2 5"));
+    EXPECT_EQ(description(3, 3), QStringLiteral("笔记：1 2 5"));
     EXPECT_TRUE(marksShow(3, 3));
 
     click(3, 3);
     key(Qt::Key_7);
     EXPECT_EQ(marksAt(3, 3), marksOf({1, 2, 5})) << "kept under the digit";
-    EXPECT_EQ(description(3, 3), QString());
+    EXPECT_EQ(description(3, 3), QStringLiteral("你填的数字") << "the marks are not told");
     EXPECT_FALSE(marksShow(3, 3));
 
     key(Qt::Key_0); // the text goes; the picture stays and still hides them
-    EXPECT_EQ(description(3, 3), QString());
+    EXPECT_EQ(description(3, 3), QStringLiteral("你填的数字，下面的文字已清空"));
     EXPECT_FALSE(marksShow(3, 3));
 
     form->PopupMenu1Popup();
     form->N20->trigger(); // the cell emptied of both
-    EXPECT_EQ(description(3, 3), QStringLiteral("笔记 1 2 5"));
+    EXPECT_EQ(description(3, 3), QStringLiteral("笔记：1 2 5"));
     EXPECT_TRUE(marksShow(3, 3));
 
     // A prediction digit hides them as well.
     form->N9->trigger();
     key(Qt::Key_4);
     EXPECT_FALSE(marksShow(3, 3));
-    EXPECT_EQ(description(3, 3), QString());
+    EXPECT_EQ(description(3, 3), QStringLiteral("预测数字"));
 }
 
 // A change of marks repaints its cell on the next paint cycle, and only it; the same marks again

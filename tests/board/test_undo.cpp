@@ -157,11 +157,8 @@ class Undo : public KalvoTest {
                     EXPECT_EQ(inFont, !text.isEmpty()) << "the text " << text.toStdString();
                 }
                 EXPECT_EQ(table->tableInterface()->cellAt(row, col)->text(QAccessible::Name),
-                          digitShown(committed, text));
+                          DescribeCell(col, row, text, committed, !GivenCells[idx(col, row)].isEmpty()).name);
             }
-    }
-    static QString digitShown(const QString& committed, const QString& text) {
-        return PictureDigit(committed) ? committed : text;
     }
 
     std::unique_ptr<TForm1> form;

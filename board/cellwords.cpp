@@ -1,0 +1,105 @@
+#include "board/cellwords.h"
+
+#include "board/cellentry.h"
+
+#include <QStringList>
+
+#include <array>
+
+namespace kalvo {
+
+namespace {
+
+const QString Empty = QStringLiteral("空");
+
+QString at(const CellArray& shown, int col, int row) {
+    const QString& digit = shown[std::size_t(CellIndex(col, row))];
+    return digit.isEmpty() ? Empty : digit;
+}
+
+} // namespace
+
+QString CellPlaceWords(int col, int row) {
+    return QStringLiteral("第%1行第%2列").arg(row + 1).arg(col + 1);
+}
+
+QString ShownDigit(const QString& text, const QString& committed) {
+    return PictureDigit(committed) ? committed : text;
+}
+
+CellSpeech DescribeCell(int col, int row, const QString& text, const QString& committed, bool given,
+                        unsigned marks) {
+    const QString shown = ShownDigit(text, committed);
+    CellSpeech speech;
+    speech.name = CellPlaceWords(col, row) + QStringLiteral("，") + (shown.isEmpty() ? Empty : shown);
+    QStringList parts;
+    if (PictureDigit(committed)) {
+        parts << (given ? QStringLiteral("题目数字") : QStringLiteral("你填的数字"));
+        // The picture hides the text, yet the text is what the check and saving read.
+        if (text.isEmpty())
+            parts << QStringLiteral("下面的文字已清空");
+        else if (text != committed)
+            parts << QStringLiteral("下面是预测数字%1").arg(text);
+    } else if (!text.isEmpty()) {
+        parts << QStringLiteral("预测数字");
+    }
+    if (marks & 0x1FFu) {
+        QStringList digits;
+        for (int d = 1; d <= 9; ++d)
+            if (marks & (1u << (d - 1)))
+                digits << QString::number(d);
+        parts << QStringLiteral("笔记：") + digits.join(QLatin1Char(' '));
+    }
+    speech.description = parts.join(QStringLiteral("，"));
+    return speech;
+}
+
+QString HouseWords(const CellArray& shown, int col, int row) {
+    QStringList rowCells;
+    QStringList colCells;
+    QStringList boxCells;
+    for (int i = 0; i < 9; ++i) {
+        rowCells << at(shown, i, row);
+        colCells << at(shown, col, i);
+    }
+    const int left = col / 3 * 3;
+    const int top = row / 3 * 3;
+    for (int r = top; r < top + 3; ++r)
+        for (int c = left; c < left + 3; ++c)
+            boxCells << at(shown, c, r);
+    const int box = row / 3 * 3 + col / 3;
+    return QStringLiteral("第%1行：%2\n第%3列：%4\n第%5宫：%6")
+        .arg(row + 1)
+        .arg(rowCells.join(QLatin1Char(' ')))
+        .arg(col + 1)
+        .arg(colCells.join(QLatin1Char(' ')))
+        .arg(box + 1)
+        .arg(boxCells.join(QLatin1Char(' ')));
+}
+
+QString DigitCountWords(const CellArray& shown) {
+    std::array<int, 10> count{};
+    for (const QString& cell : shown)
+        if (cell.size() == 1 && cell[0] >= QLatin1Char('1') && cell[0] <= QLatin1Char('9'))
+            ++count[std::size_t(cell[0].unicode() - u'0')];
+    QStringList lines;
+    QStringList complete;
+    for (int d = 1; d <= 9; ++d) {
+        const int n = count[std::size_t(d)];
+        QString line = QStringLiteral("%1：%2个").arg(d).arg(n);
+        if (n == 9) {
+            line += QStringLiteral("，齐了");
+            complete << QString::number(d);
+        } else if (n < 9) {
+            line += QStringLiteral("，还差%1个").arg(9 - n);
+        } else {
+            line += QStringLiteral("，多了%1个").arg(n - 9);
+        }
+        lines << line;
+    }
+    lines << (complete.isEmpty() ? QStringLiteral("已填齐：无")
+                                 : QStringLiteral("已填齐：") + complete.join(QLatin1Char(' ')));
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace kalvo
