@@ -721,8 +721,7 @@ TEST_F(MainWindow, TooltipsNameTheKeys) {
         for (const QString& key : c.keys)
             EXPECT_TRUE(tip.contains(key)) << key.toStdString() << " in " << tip.toStdString();
         // The board has the most keys of its own; the rest a few short lines.
-        EXPECT_LE(tip.count(QLatin1Char('\n')), c.control == form.StringGrid1 ? 5 : 4)
-            << "a few short lines";
+        EXPECT_LE(tip.count(QLatin1Char('\n')), c.control == form.StringGrid1 ? 5 : 4) << "a few short lines";
     }
     // The list keeps its own tooltip.
     EXPECT_EQ(form.ListBox1->toolTip(), QStringLiteral("单击右键弹出快捷菜单"));

@@ -158,6 +158,7 @@ TEST_P(MarkKeys, AddAndRemove) {
     click(2, 3);
     const QString text = grid->Cells(2, 3);
     const QString committed = CommittedCells[idx(2, 3)];
+    const std::size_t stepsBefore = form->BoardHistory.UndoCount(); // turning prediction on is one
     mark(3);
     mark(7, Qt::KeypadModifier);
     EXPECT_EQ(marksAt(2, 3), c.takes ? marksOf({3, 7}) : 0);
@@ -165,7 +166,7 @@ TEST_P(MarkKeys, AddAndRemove) {
     EXPECT_EQ(marksAt(2, 3), c.takes ? marksOf({7}) : 0);
     EXPECT_EQ(grid->Cells(2, 3), text) << "the keys type nothing";
     EXPECT_EQ(CommittedCells[idx(2, 3)], committed);
-    EXPECT_EQ(form->BoardHistory.UndoCount(), c.takes ? 3u : 0u) << "one step per press";
+    EXPECT_EQ(form->BoardHistory.UndoCount() - stepsBefore, c.takes ? 3u : 0u) << "one step per press";
     EXPECT_TRUE(takeMessages().isEmpty());
     for (int col = 0; col < 9; ++col)
         for (int row = 0; row < 9; ++row)
@@ -351,7 +352,7 @@ TEST_F(Marks, HiddenUnderADigitAndShownAgain) {
     click(3, 3);
     key(Qt::Key_7);
     EXPECT_EQ(marksAt(3, 3), marksOf({1, 2, 5})) << "kept under the digit";
-    EXPECT_EQ(description(3, 3), QStringLiteral("你填的数字") << "the marks are not told");
+    EXPECT_EQ(description(3, 3), QStringLiteral("你填的数字")) << "the marks are not told";
     EXPECT_FALSE(marksShow(3, 3));
 
     key(Qt::Key_0); // the text goes; the picture stays and still hides them

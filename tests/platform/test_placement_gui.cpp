@@ -17,8 +17,9 @@ namespace {
 TEST(KeepOnScreen, AWindowPushedInAtAnEdgeKeepsTheRoundingMargin) {
     const qreal ratio = qApp->devicePixelRatio();
     const QByteArray asked = qgetenv("QT_SCALE_FACTOR");
-    if (!asked.isEmpty())
+    if (!asked.isEmpty()) {
         ASSERT_EQ(ratio, asked.toDouble()) << "the run is at the scale it was given";
+    }
     const int slack = ratio != std::floor(ratio) ? 1 : 0;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize size(200, 120);
