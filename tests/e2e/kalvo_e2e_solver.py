@@ -176,7 +176,7 @@ def play(desk, exe, files):
     # Two solutions: the puzzle plays, and says so once.
     set_clipboard(desk, TWO_SOLUTIONS)
     game.key("ctrl+v")
-    check(box_text(game, "paste-several") == "这道题有多个解，任何不违反规则的填法都算对。", "the notice of several solutions")
+    check(box_text(game, "paste-several") == "这道题有多个解：把棋盘填满且不违反规则就算对；“小 助 手”（F3）给出的是其中一个解的数字。", "the notice of several solutions")
     givens_shown(game, TWO_SOLUTIONS)
     time.sleep(SILENCE)
     check(not boxes(game), "the notice comes once")

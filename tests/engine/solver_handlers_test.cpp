@@ -180,8 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {},
                  {},
-                 {QStringLiteral(
-                     "从现在的盘面出发有多个解，推不出唯一确定的下一步；任何不违反规则的填法都算对。")}},
+                 {QStringLiteral("从现在的盘面出发有多个解，用这里的技巧推不出确定的下一步。")}},
         StepCase{"Full", {}, Solved1(), {}, {QStringLiteral("棋盘已经填满，没有空格了。")}},
         // One elimination each, then the placement it opens.
         StepCase{
@@ -271,13 +270,27 @@ INSTANTIATE_TEST_SUITE_P(
                   Two,
                   With(Two, {{0, 0, 7}, {0, 1, 7}}),
                   {},
-                  QStringLiteral("你填的数字单看都没有错，但合在一起已经无解，有的数字需要改。")},
+                  QStringLiteral("第1行里有两个 7：第1行第1列和第1行第2列。")},
         CheckCase{"CustomEmpty", {}, {}, {}, QStringLiteral("目前没有发现错误。")},
-        CheckCase{"CustomWithNoSolution",
+        // On a custom board every digit is the player's: the clash, else the first digit row by row
+        // after which the board has no solution.
+        CheckCase{"CustomWithARepeat",
                   {},
-                  test::NoSolutionBoard(),
+                  With({}, {{0, 1, 1}, {0, 4, 1}}),
                   {},
-                  QStringLiteral("你填的数字单看都没有错，但合在一起已经无解，有的数字需要改。")}),
+                  QStringLiteral("第1行里有两个 1：第1行第2列和第1行第5列。")},
+        CheckCase{"CustomWithARepeatPredicted",
+                  {},
+                  With({}, {{0, 6, 4}}),
+                  With({}, {{1, 7, 4}}),
+                  QStringLiteral("第3宫里有两个 4：第1行第7列和第2行第8列。")},
+        CheckCase{
+            "CustomWithNoSolution",
+            {},
+            test::NoSolutionBoard(),
+            {},
+            QStringLiteral(
+                "你填的数字单看都没有错，但合在一起已经无解：逐行看下来，填上第6行第9列的 9 后就无解了。")}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // ---- F6: the candidates of the selected cell
@@ -443,7 +456,8 @@ TEST_F(SolverKeysTest, PasteBeforeAnyGameStartsOne) {
 TEST_F(SolverKeysTest, APuzzleWithSeveralSolutionsPlaysAndSaysSoOnce) {
     QGuiApplication::clipboard()->setText(TextOf(Two));
     press(Paste);
-    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("这道题有多个解，任何不违反规则的填法都算对。")});
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("这道题有多个解：把棋盘填满且不违反规则就算对；"
+                                                         "“小 助 手”（F3）给出的是其中一个解的数字。")});
     EXPECT_EQ(GivenCells, Two);
     EXPECT_TRUE(SolutionCells == Solved1() || SolutionCells == test::RectangleSwapped());
     EXPECT_EQ(gridTexts(), Two);

@@ -340,6 +340,22 @@ TEST(FirstStep, AChainKeepsOnlyWhatThePlacementNeeds) {
     ExpectEveryEliminationNeeded(board, r.step);
 }
 
+// Met in a published puzzle: the wing's pivot (row 2, column 7) and its second pincer (row 1,
+// column 7) share both a column and a box, and the box is the house named.
+TEST(FirstStep, AnXYWingPincerInTheLineAndTheBoxOfThePivotIsSeenInTheBox) {
+    const Digits board =
+        FromRows("2..153.84.4.2.6.313.1.4..26924361875173...462...724193.1.4.235.832.1.64.4..63.21.");
+    const StepResult r = FindNextStep(board);
+    ASSERT_EQ(r.outcome, StepOutcome::Found);
+    ExpectSound(board, r.step);
+    ASSERT_FALSE(r.step.eliminations.empty());
+    const Elimination& wing = r.step.eliminations.back();
+    ASSERT_EQ(wing.technique, Technique::XYWing);
+    ASSERT_EQ(wing.cells, (std::vector<int>{At(1, 6), At(1, 0), At(0, 6)}));
+    EXPECT_TRUE(InHouse(wing.cells[0], Column(6)) && InHouse(wing.cells[2], Column(6)));
+    EXPECT_EQ(wing.houses, (std::vector<House>{Row(1), Box(2)}));
+}
+
 struct OutcomeCase {
     const char* name;
     Digits board;
@@ -378,6 +394,10 @@ std::vector<OutcomeCase> OutcomeCases() {
         {"EmptyBoard", Digits{}, StepOutcome::Several},
         // Four cells of two candidates each, either way round.
         {"TwoSolutionsAndNothingToDeduce", two.givens, StepOutcome::Several},
+        // Row 1 column 3 is 6 in every solution, but no technique here shows it.
+        {"SeveralThoughACellIsDetermined",
+         FromRows("8..1.23....43.8.1.1379.6.28.13.25.8...5861..3.68.93251.8.2341753725198..541687932"),
+         StepOutcome::Several},
         // Met after four placements in a published puzzle: no technique here finds the next one.
         {"NeedsTrial",
          FromRows(".......124...9...........54.7.2.....6.....4.....1.8...718......9...3.7..532......"),
