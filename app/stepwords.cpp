@@ -118,8 +118,11 @@ QString ClashWords(const Clash& clash, const solver::Digits& board) {
         .arg(CellName(clash.first), CellName(clash.second));
 }
 
-const QString PuzzleForm =
-    QStringLiteral("题目按行从上到下写成 81 个字符：1-9 为给出的数字，0 或 . 为空格。");
+// Names no character a player must tell from one that looks the same: the empty marks are several,
+// and the "空格" of a space bar is not said.
+const QString PuzzleForm = QStringLiteral(
+    "题目按行从上到下写出 81 格：1-9 是给出的数字，0 或 . 表示空着的格（也可以用 - _ * x）；空白、换行、"
+    "表格线和逗号都不算格。");
 
 } // namespace
 
@@ -272,10 +275,17 @@ QString PasteErrorWords(const solver::ParsedPuzzle& parsed, std::string_view tex
         const auto position = QString::fromUtf8(before).toUcs4().size() + 1;
         const char32_t code = character.isEmpty() ? U'\0' : character.toUcs4().value(0);
         const bool shown = code != U'\uFFFD' && QChar::isPrint(code) && !QChar::isSpace(code);
-        const QString what = shown ? QStringLiteral("粘贴的内容里有不能识别的字符“%1”（第 %2 个字符）。\n")
-                                         .arg(character)
-                                         .arg(position)
-                                   : QStringLiteral("粘贴的内容里第 %1 个字符不能识别。\n").arg(position);
+        // A letter is called one: O and l are read as letters, not as 0 and 1.
+        const bool letter = (code >= U'A' && code <= U'Z') || (code >= U'a' && code <= U'z') ||
+                            (code >= U'\uFF21' && code <= U'\uFF3A') ||
+                            (code >= U'\uFF41' && code <= U'\uFF5A');
+        const QString what = !shown ? QStringLiteral("粘贴的内容里第 %1 个字符不能识别。\n").arg(position)
+                             : letter ? QStringLiteral("粘贴的内容里有不能识别的字母“%1”（第 %2 个字符）。\n")
+                                            .arg(character)
+                                            .arg(position)
+                                      : QStringLiteral("粘贴的内容里有不能识别的字符“%1”（第 %2 个字符）。\n")
+                                            .arg(character)
+                                            .arg(position);
         return what + PuzzleForm;
     }
     case PuzzleTextError::BreaksTheRules: {

@@ -278,7 +278,10 @@ TEST(StepWords, SolutionCounts) {
     EXPECT_EQ(SolutionCountWords(solver::SolutionCount::Several), QStringLiteral("现在的盘面有多个解。"));
 }
 
-const QString Form = QStringLiteral("\n题目按行从上到下写成 81 个字符：1-9 为给出的数字，0 或 . 为空格。");
+// No character a player must tell from one that looks like it, and no 空格 to be read as a space.
+const QString Form = QStringLiteral(
+    "\n题目按行从上到下写出 81 格：1-9 是给出的数字，0 或 . 表示空着的格（也可以用 - _ * x）；空白、换行、"
+    "表格线和逗号都不算格。");
 
 struct PasteCase {
     const char* name;
@@ -320,11 +323,14 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("粘贴的题目有 79 格，应为 81 格。") + Form},
         PasteCase{"Long", [] { return Error(E::WrongLength, 82); }, std::string(82, '.'),
                   QStringLiteral("粘贴的题目有 82 格，应为 81 格。") + Form},
-        PasteCase{"Letter", [] { return Error(E::BadCharacter, 3); }, "12.x45",
-                  QStringLiteral("粘贴的内容里有不能识别的字符“x”（第 4 个字符）。") + Form},
+        // A letter is called a letter: O is not 0, nor l 1.
+        PasteCase{"Letter", [] { return Error(E::BadCharacter, 3); }, "12.O45",
+                  QStringLiteral("粘贴的内容里有不能识别的字母“O”（第 4 个字符）。") + Form},
+        PasteCase{"FullWidthLetter", [] { return Error(E::BadCharacter, 1); }, "1\uFF4C",
+                  QStringLiteral("粘贴的内容里有不能识别的字母“ｌ”（第 2 个字符）。") + Form},
         // Offsets count bytes of UTF-8; the player counts characters.
-        PasteCase{"AfterChinese", [] { return Error(E::BadCharacter, 7); }, "题目\n-",
-                  QStringLiteral("粘贴的内容里有不能识别的字符“-”（第 4 个字符）。") + Form},
+        PasteCase{"AfterChinese", [] { return Error(E::BadCharacter, 7); }, "题目\n;",
+                  QStringLiteral("粘贴的内容里有不能识别的字符“;”（第 4 个字符）。") + Form},
         PasteCase{"ChineseCharacter", [] { return Error(E::BadCharacter, 2); }, "12题",
                   QStringLiteral("粘贴的内容里有不能识别的字符“题”（第 3 个字符）。") + Form},
         PasteCase{"ControlCharacter", [] { return Error(E::BadCharacter, 1); }, "1\x07",

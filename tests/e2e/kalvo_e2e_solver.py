@@ -167,10 +167,10 @@ def play(desk, exe, files):
     check(game.board() == before, "the hint wrote nothing")
 
     # A refused text changes nothing.
-    set_clipboard(desk, "12x" + "." * 78)
+    set_clipboard(desk, "12;" + "." * 78)
     game.key("ctrl+v")
     said_text = box_text(game, "paste-refused")
-    check(said_text.startswith("粘贴的内容里有不能识别的字符“x”（第 3 个字符）。"), "a bad character is named")
+    check(said_text.startswith("粘贴的内容里有不能识别的字符“;”（第 3 个字符）。"), "a bad character is named")
     check(game.board() == before, "the board is as it was")
 
     # Two solutions: the puzzle plays, and says so once.

@@ -444,6 +444,18 @@ TEST_F(SolverKeysTest, PasteStartsAGameOnThePuzzleWithTheBoardReadyForKeys) {
     EXPECT_EQ(form->StringGrid1->Cells(5, 1), QStringLiteral("4"));
 }
 
+// What a Chinese input method types, under a title line: full-width digits, '．' for an empty cell.
+TEST_F(SolverKeysTest, PasteReadsAFullWidthGridUnderATitle) {
+    QString text = QStringLiteral("第 1 题\n");
+    for (const QChar c : GridText(TwoBlanks))
+        text += c == QLatin1Char('.') ? QChar(0xFF0E) : c.isDigit() ? QChar(c.unicode() - u'0' + 0xFF10) : c;
+    QGuiApplication::clipboard()->setText(text);
+    press(Paste);
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(GivenCells, TwoBlanks);
+    EXPECT_TRUE(GameActive);
+}
+
 TEST_F(SolverKeysTest, PasteBeforeAnyGameStartsOne) {
     QGuiApplication::clipboard()->setText(TextOf(TwoBlanks));
     press(Paste);
@@ -496,7 +508,9 @@ void PrintTo(const RefusedCase& c, std::ostream* os) {
 }
 class PasteRefusedTest : public SolverKeysTest, public ::testing::WithParamInterface<RefusedCase> {};
 
-const QString Form = QStringLiteral("\n题目按行从上到下写成 81 个字符：1-9 为给出的数字，0 或 . 为空格。");
+const QString Form = QStringLiteral(
+    "\n题目按行从上到下写出 81 格：1-9 是给出的数字，0 或 . 表示空着的格（也可以用 - _ * x）；空白、换行、"
+    "表格线和逗号都不算格。");
 
 // A refused text leaves everything as it was, before any game and with one in play.
 TEST_P(PasteRefusedTest, SaysWhyAndChangesNothing) {
@@ -523,8 +537,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   QStringLiteral("粘贴的题目有 80 格，应为 81 格。") + Form},
                       RefusedCase{"Long", TextOf(One) + QStringLiteral("1"),
                                   QStringLiteral("粘贴的题目有 82 格，应为 81 格。") + Form},
-                      RefusedCase{"Letter", QStringLiteral("12x") + QString(78, QLatin1Char('.')),
-                                  QStringLiteral("粘贴的内容里有不能识别的字符“x”（第 3 个字符）。") + Form},
+                      RefusedCase{"Letter", QStringLiteral("12q") + QString(78, QLatin1Char('.')),
+                                  QStringLiteral("粘贴的内容里有不能识别的字母“q”（第 3 个字符）。") + Form},
                       RefusedCase{"Chinese", QStringLiteral("题目：") + TextOf(One),
                                   QStringLiteral("粘贴的内容里有不能识别的字符“题”（第 1 个字符）。") + Form},
                       RefusedCase{"BreaksTheRules", QStringLiteral("5..5") + QString(77, QLatin1Char('.')),
