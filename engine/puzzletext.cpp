@@ -116,7 +116,9 @@ Char Classify(char32_t raw) {
         ch.kind = Kind::Empty;
     else if (c == U'-')
         ch.kind = Kind::Dash;
-    else if (c == U'|' || c == U',') {
+    // The upright lines of box drawing stand between cells, as '|' does; the rest draw rules.
+    else if (c == U'|' || c == U',' || c == 0x2502 || c == 0x2503 || c == 0x2506 || c == 0x2507 ||
+             c == 0x250A || c == 0x250B || c == 0x254E || c == 0x254F || c == 0x2551) {
         ch.kind = Kind::Bar;
         ch.comma = c == U',';
     } else if (c == U'+' || c == U'=' || c == U'[' || c == U']' || c == U'{' || c == U'}' ||

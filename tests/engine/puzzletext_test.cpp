@@ -219,10 +219,12 @@ INSTANTIATE_TEST_SUITE_P(
 // the bands is a rule: the count of 81 tells them apart.
 TEST(ReadPuzzleText, ALineOfDashesIsARowOrARuleAsTheCountSays) {
     const std::string rows = Line.substr(0, 18) + std::string(9, '0') + Line.substr(27);
-    const std::string texts[] = {Printed(Replace(rows, '0', '-'), "---------------------", false),
-                                 Printed(Replace(rows, '0', '-'), "-----------------------", true),
-                                 Grid(Replace(rows, '0', '-'), "\n"),
-                                 Grid(Replace(rows, '0', ' '), "\n", ",")};
+    const std::string texts[] = {
+        Printed(Replace(rows, '0', '-'), "---------------------", false),
+        Printed(Replace(rows, '0', '-'), "-----------------------", true),
+        Grid(Replace(rows, '0', '-'), "\n"),
+        Printed(Replace(rows, '0', '-'), "\u251C\u2500\u253C\u2500\u2524", true, "\u2502"),
+        Grid(Replace(rows, '0', ' '), "\n", ",")};
     for (const std::string& text : texts) {
         const ParsedPuzzle p = ReadPuzzleText(text);
         EXPECT_NE(p.error, PuzzleTextError::WrongLength) << text << p.count;
