@@ -21,8 +21,8 @@ enum class Kind {
     Given,   // a digit 1 to 9
     Empty,   // an empty cell: 0 . _ * x X
     Dash,    // '-': an empty cell in a line of cells, a rule in a line of its own
-    Bar,     // '|' or a comma: between cells, never one
-    Rule,    // + = and the box-drawing characters: in a frame, never a cell
+    Bar,     // '|', an upright box-drawing line or a comma: between cells, never one
+    Rule,    // + = [ ] { } and the other box-drawing characters: a frame's, never a cell
     Foreign, // anything else
 };
 

@@ -33,7 +33,7 @@ struct ParsedPuzzle {
 // Reads a pasted text, row by row: the digits 1-9 are givens; '0', '.', '_', '*', 'x' and 'X' are
 // empty cells, and so is '-' in a line of cells. Spaces, tabs and line breaks are ignored anywhere,
 // so a nine-line grid reads the same as the line. A printed grid's bars '|', its rules of '-', '='
-// and '+' (or box-drawing lines) and the commas between cells are no cells; an empty field between
+// and '+' (or box-drawing lines), brackets and the commas between cells are no cells; an empty field between
 // commas is an empty cell. Where a line of dashes alone or a comma at a line's end could be either,
 // the reading that makes 81 cells is taken. Full-width forms (１２３, ．, ０, ｜) read as their
 // half-width ones, and '。' as '.'. A first line with a character no grid holds is a title and is
