@@ -22,9 +22,6 @@ int RowOf(int cellIndex) {
 int ColumnOf(int cellIndex) {
     return cellIndex / 9;
 }
-int BoxOf(int cellIndex) {
-    return (RowOf(cellIndex) / 3) * 3 + ColumnOf(cellIndex) / 3;
-}
 
 // The cells as a player reads them: row by row, each from the left.
 QString CellList(std::vector<int> cells) {
@@ -113,23 +110,19 @@ QString PlacementWords(const solver::Step& step, bool afterEliminations) {
            QStringLiteral("：%1所在的行、列、宫里已经有了其他八个数字，只剩 %2 可填。").arg(cell, digit);
 }
 
-// The house in which the digit at cell repeats on the board: its row, else its column, else its box.
-QString RepeatHouse(const solver::Digits& board, int cell) {
-    const int digit = board[static_cast<std::size_t>(cell)];
-    for (House::Kind kind : {House::Kind::Row, House::Kind::Column, House::Kind::Box}) {
-        const auto houseOf = [kind](int i) {
-            return kind == House::Kind::Row ? RowOf(i) : kind == House::Kind::Column ? ColumnOf(i) : BoxOf(i);
-        };
-        for (int other = 0; other < 81; ++other)
-            if (other != cell && board[static_cast<std::size_t>(other)] == digit &&
-                houseOf(other) == houseOf(cell))
-                return HouseName({kind, houseOf(cell)});
-    }
-    return QString();
+// "第1行里有两个 1：第1行第2列和第1行第5列。"
+QString ClashWords(const Clash& clash, const solver::Digits& board) {
+    return QStringLiteral("%1里有两个 %2：%3和%4。")
+        .arg(HouseName(clash.house))
+        .arg(board[static_cast<std::size_t>(clash.second)])
+        .arg(CellName(clash.first), CellName(clash.second));
 }
 
-const QString PuzzleForm =
-    QStringLiteral("题目按行从上到下写成 81 个字符：1-9 为给出的数字，0 或 . 为空格。");
+// Names no character a player must tell from one that looks the same: the empty marks are several,
+// and the "空格" of a space bar is not said.
+const QString PuzzleForm = QStringLiteral(
+    "题目按行从上到下写出 81 格：1-9 是给出的数字，0 或 . 表示空着的格（也可以用 - _ * x）；空白、换行、"
+    "表格线和逗号都不算格。");
 
 } // namespace
 
@@ -180,10 +173,12 @@ QString StepWords(const solver::StepResult& result) {
     case StepOutcome::Mistake:
         return QStringLiteral("现在的盘面无解：有数字填错了。按 Shift+F2 可以查看错误。");
     case StepOutcome::Several:
-        return QStringLiteral(
-            "从现在的盘面出发有多个解，推不出唯一确定的下一步；任何不违反规则的填法都算对。");
+        // Some empty cell may still hold the same digit in every solution, and a digit that clashes
+        // with nothing can still leave the board without one: say only what holds.
+        return QStringLiteral("从现在的盘面出发有多个解，用这里的技巧推不出确定的下一步。把棋盘填满且"
+                              "不违反规则就算对；“小 助 手”（F3）会给出其中一个解在选中格的数字。");
     case StepOutcome::NeedsTrial:
-        return QStringLiteral("这局只有一个解，但下一步用这里的技巧推不出来，需要试填。");
+        return QStringLiteral("这局只有一个解，但下一步用这里的技巧推不出来，要用更难的技巧或者试填。");
     case StepOutcome::Found:
         break;
     }
@@ -217,6 +212,19 @@ QString CheckSoFarWords(const std::vector<int>& wrongCells, bool boardSolvable, 
     return QStringLiteral("你填的数字中有 %1 个是错的，第一个在%2。")
         .arg(static_cast<qsizetype>(wrongCells.size()))
         .arg(CellName(first));
+}
+
+QString CheckSoFarWords(const CheckSoFarResult& result, const solver::Digits& board) {
+    if (result.givensSolvable && result.wrongCells.empty() && !result.boardSolvable) {
+        if (result.clash)
+            return ClashWords(*result.clash, board);
+        if (result.breaking >= 0)
+            return QStringLiteral(
+                       "你填的数字单看都没有错，但合在一起已经无解：逐行看下来，填上%1的 %2 后就无解了。")
+                .arg(CellName(result.breaking))
+                .arg(board[static_cast<std::size_t>(result.breaking)]);
+    }
+    return CheckSoFarWords(result.wrongCells, result.boardSolvable, result.givensSolvable);
 }
 
 QString CandidatesWords(int cellIndex, const solver::Digits& board, bool isGiven) {
@@ -267,18 +275,28 @@ QString PasteErrorWords(const solver::ParsedPuzzle& parsed, std::string_view tex
         const auto position = QString::fromUtf8(before).toUcs4().size() + 1;
         const char32_t code = character.isEmpty() ? U'\0' : character.toUcs4().value(0);
         const bool shown = code != U'\uFFFD' && QChar::isPrint(code) && !QChar::isSpace(code);
-        const QString what = shown ? QStringLiteral("粘贴的内容里有不能识别的字符“%1”（第 %2 个字符）。\n")
-                                         .arg(character)
-                                         .arg(position)
-                                   : QStringLiteral("粘贴的内容里第 %1 个字符不能识别。\n").arg(position);
+        // A letter is called one: O and l are read as letters, not as 0 and 1.
+        const bool letter = (code >= U'A' && code <= U'Z') || (code >= U'a' && code <= U'z') ||
+                            (code >= U'\uFF21' && code <= U'\uFF3A') ||
+                            (code >= U'\uFF41' && code <= U'\uFF5A');
+        const QString what = !shown ? QStringLiteral("粘贴的内容里第 %1 个字符不能识别。\n").arg(position)
+                             : letter ? QStringLiteral("粘贴的内容里有不能识别的字母“%1”（第 %2 个字符）。\n")
+                                            .arg(character)
+                                            .arg(position)
+                                      : QStringLiteral("粘贴的内容里有不能识别的字符“%1”（第 %2 个字符）。\n")
+                                            .arg(character)
+                                            .arg(position);
         return what + PuzzleForm;
     }
-    case PuzzleTextError::BreaksTheRules:
+    case PuzzleTextError::BreaksTheRules: {
+        // The reader names the later of the two digits; the house is the one they share.
+        const std::optional<Clash> clash = FirstClash(parsed.givens);
+        const int cell = clash ? clash->second : parsed.cell;
         return QStringLiteral("粘贴的题目不合规则：%1的 %2 在%3里重复了。")
-            .arg(CellName(parsed.cell))
-            .arg(parsed.cell >= 0 && parsed.cell < 81 ? parsed.givens[static_cast<std::size_t>(parsed.cell)]
-                                                      : 0)
-            .arg(parsed.cell >= 0 && parsed.cell < 81 ? RepeatHouse(parsed.givens, parsed.cell) : QString());
+            .arg(CellName(cell))
+            .arg(cell >= 0 && cell < 81 ? parsed.givens[static_cast<std::size_t>(cell)] : 0)
+            .arg(clash ? HouseName(clash->house) : QString());
+    }
     case PuzzleTextError::NoSolution:
         break;
     }
@@ -286,7 +304,8 @@ QString PasteErrorWords(const solver::ParsedPuzzle& parsed, std::string_view tex
 }
 
 QString SeveralSolutionsNotice() {
-    return QStringLiteral("这道题有多个解，任何不违反规则的填法都算对。");
+    return QStringLiteral(
+        "这道题有多个解：把棋盘填满且不违反规则就算对；“小 助 手”（F3）给出的是其中一个解的数字。");
 }
 
 QString HintNoSolutionWords() {

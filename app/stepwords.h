@@ -4,6 +4,7 @@
 // to bottom).
 #pragma once
 
+#include "engine/check.h"
 #include "engine/puzzletext.h"
 #include "engine/solver.h"
 #include "engine/steps.h"
@@ -30,6 +31,9 @@ QString StepWords(const solver::StepResult& result);
 // (CellIndex order, as the solver gives them); boardSolvable: whether the board as it stands still
 // has a solution; givensSolvable: whether the givens alone have one.
 QString CheckSoFarWords(const std::vector<int>& wrongCells, bool boardSolvable, bool givensSolvable);
+// The same, and where the board has no solution though no digit alone is wrong, the clash or the
+// first digit that leaves it with none; board gives the digits named.
+QString CheckSoFarWords(const CheckSoFarResult& result, const solver::Digits& board);
 
 // The candidates of one cell: the digits it may take, or what it already holds.
 QString CandidatesWords(int cellIndex, const solver::Digits& board, bool isGiven);

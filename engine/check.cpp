@@ -37,6 +37,55 @@ solver::Digits DigitsOf(const CellArray& cells) {
     return digits;
 }
 
+std::optional<Clash> FirstClash(const solver::Digits& board) {
+    using Kind = solver::House::Kind;
+    const auto houseOf = [](Kind kind, int cell) {
+        const int row = cell % 9, col = cell / 9;
+        return kind == Kind::Row ? row : kind == Kind::Column ? col : (row / 3) * 3 + col / 3;
+    };
+    for (int p = 0; p < 81; ++p) {
+        const int cell = (p % 9) * 9 + p / 9;
+        const int digit = board[static_cast<std::size_t>(cell)];
+        if (digit == 0)
+            continue;
+        for (Kind kind : {Kind::Row, Kind::Column, Kind::Box})
+            for (int q = 0; q < p; ++q) {
+                const int earlier = (q % 9) * 9 + q / 9;
+                if (board[static_cast<std::size_t>(earlier)] == digit &&
+                    houseOf(kind, earlier) == houseOf(kind, cell))
+                    return Clash{{kind, houseOf(kind, cell)}, earlier, cell};
+            }
+    }
+    return std::nullopt;
+}
+
+CheckSoFarResult CheckSoFar(const solver::Digits& givens, const solver::Digits& board) {
+    CheckSoFarResult result;
+    result.givensSolvable = solver::CountSolutions(givens, 1) > 0;
+    result.boardSolvable = solver::CountSolutions(board, 1) > 0;
+    if (!result.givensSolvable)
+        return result;
+    result.wrongCells = solver::DigitsInNoSolution(givens, board);
+    if (result.boardSolvable || !result.wrongCells.empty())
+        return result;
+    result.clash = FirstClash(board);
+    if (result.clash)
+        return result;
+    // The player's digits added to the givens one by one, row by row, until the board has none.
+    solver::Digits soFar = givens;
+    for (int p = 0; p < 81; ++p) {
+        const auto cell = static_cast<std::size_t>((p % 9) * 9 + p / 9);
+        if (givens[cell] != 0 || board[cell] == 0)
+            continue;
+        soFar[cell] = board[cell];
+        if (solver::CountSolutions(soFar, 1) == 0) {
+            result.breaking = static_cast<int>(cell);
+            break;
+        }
+    }
+    return result;
+}
+
 HintDecision DecideHint(bool gameActive, int col, int row, const CellArray& board, const CellArray& given,
                         const CellArray& solution) {
     using Kind = HintDecision::Kind;

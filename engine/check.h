@@ -3,8 +3,10 @@
 
 #include "app/gamestate.h"
 #include "engine/solver.h"
+#include "engine/steps.h"
 
 #include <optional>
+#include <vector>
 
 namespace kalvo {
 
@@ -20,6 +22,28 @@ Verdict CheckAnswer(const CellArray& board);
 // The board as the solver reads it: each cell value that is one digit 1 to 9 gives that digit, any
 // other value an empty cell.
 solver::Digits DigitsOf(const CellArray& cells);
+
+// Two equal digits in one house: the first digit, row by row, that repeats one before it, the
+// house they share (its row, else its column, else its box), and the two cells, the earlier first.
+struct Clash {
+    solver::House house;
+    int first = -1;  // CellIndex
+    int second = -1; // CellIndex
+};
+std::optional<Clash> FirstClash(const solver::Digits& board);
+
+// The check so far, on the board's digits against the givens (all empty on a custom board, where
+// every digit is the player's).
+struct CheckSoFarResult {
+    bool givensSolvable = true;
+    bool boardSolvable = true;
+    std::vector<int> wrongCells; // the player's digits that belong to no solution of the givens
+    // When the board has no solution though no digit alone is wrong: two of the player's digits
+    // that repeat, else the first of them, row by row, after which the board up to it has none.
+    std::optional<Clash> clash;
+    int breaking = -1; // CellIndex
+};
+CheckSoFarResult CheckSoFar(const solver::Digits& givens, const solver::Digits& board);
 
 // What the hint does for the selected cell.
 struct HintDecision {

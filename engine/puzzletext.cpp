@@ -1,5 +1,9 @@
 #include "engine/puzzletext.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace kalvo::solver {
 
 namespace {
@@ -9,6 +13,212 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr int CellAt(int position) {
     return (position % 9) * 9 + position / 9;
 } // row by row → CellIndex
+
+// What a character of a pasted text is to the reader.
+enum class Kind {
+    Blank,   // space or tab
+    Break,   // ends a line
+    Given,   // a digit 1 to 9
+    Empty,   // an empty cell: 0 . _ * x X
+    Dash,    // '-': an empty cell in a line of cells, a rule in a line of its own
+    Bar,     // '|', an upright box-drawing line or a comma: between cells, never one
+    Rule,    // + = [ ] { } and the other box-drawing characters: a frame's, never a cell
+    Foreign, // anything else
+};
+
+struct Char {
+    Kind kind = Kind::Foreign;
+    int value = 0;          // for Given
+    std::size_t offset = 0; // of its first byte in the text
+    bool comma = false;
+};
+
+// The next character of UTF-8 text at i, and how many bytes it takes; a byte that starts no
+// well-formed character is read alone as U+FFFD.
+char32_t Decode(std::string_view text, std::size_t i, std::size_t& length) {
+    const auto byte = [&](std::size_t k) {
+        return static_cast<unsigned>(static_cast<unsigned char>(text[k]));
+    };
+    length = 1;
+    const unsigned lead = byte(i);
+    if (lead < 0x80)
+        return lead;
+    std::size_t need = 0;
+    if (lead >= 0xC2 && lead < 0xE0)
+        need = 1;
+    else if (lead >= 0xE0 && lead < 0xF0)
+        need = 2;
+    else if (lead >= 0xF0 && lead < 0xF5)
+        need = 3;
+    if (need == 0 || i + need >= text.size())
+        return U'\uFFFD';
+    char32_t c = lead & (0x3Fu >> need);
+    for (std::size_t k = 1; k <= need; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return U'\uFFFD';
+        c = (c << 6) | (byte(i + k) & 0x3Fu);
+    }
+    // Overlong forms and surrogates stand for nothing.
+    if ((need == 2 && (c < 0x800 || (c >= 0xD800 && c < 0xE000))) ||
+        (need == 3 && (c < 0x10000 || c > 0x10FFFF)))
+        return U'\uFFFD';
+    length = need + 1;
+    return c;
+}
+
+// The full-width forms of a Chinese input method and the look-alikes of '.', '0' and '-' read as
+// what they plainly stand for.
+char32_t Plain(char32_t c) {
+    if (c >= 0xFF01 && c <= 0xFF5E)
+        return c - 0xFEE0; // full-width ASCII
+    switch (c) {
+    case 0x3000: // ideographic space
+        return U' ';
+    case 0x3002: // 。: what '.' types as in a Chinese input method
+    case 0x00B7: // ·
+    case 0x30FB: // ・
+    case 0x2022: // •
+    case 0x2219: // ∙
+    case 0x22C5: // ⋅
+    case 0x2024: // ․
+    case 0x2027: // ‧
+    case 0xFE52: // ﹒
+    case 0xFF61: // ｡
+        return U'.';
+    case 0x3007: // 〇
+        return U'0';
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2015:
+    case 0x2212: // dashes and the minus sign
+        return U'-';
+    case 0x3001: // 、 the enumeration comma
+        return U',';
+    default:
+        return c;
+    }
+}
+
+Char Classify(char32_t raw) {
+    const char32_t c = Plain(raw);
+    Char ch;
+    if (c == U' ' || c == U'\t')
+        ch.kind = Kind::Blank;
+    else if (c == U'\n' || c == U'\r')
+        ch.kind = Kind::Break;
+    else if (c >= U'1' && c <= U'9') {
+        ch.kind = Kind::Given;
+        ch.value = static_cast<int>(c - U'0');
+    } else if (c == U'0' || c == U'.' || c == U'_' || c == U'*' || c == U'x' || c == U'X')
+        ch.kind = Kind::Empty;
+    else if (c == U'-')
+        ch.kind = Kind::Dash;
+    // The upright lines of box drawing stand between cells, as '|' does; the rest draw rules.
+    else if (c == U'|' || c == U',' || c == 0x2502 || c == 0x2503 || c == 0x2506 || c == 0x2507 ||
+             c == 0x250A || c == 0x250B || c == 0x254E || c == 0x254F || c == 0x2551) {
+        ch.kind = Kind::Bar;
+        ch.comma = c == U',';
+    } else if (c == U'+' || c == U'=' || c == U'[' || c == U']' || c == U'{' || c == U'}' ||
+               (c >= 0x2500 && c <= 0x257F))
+        ch.kind = Kind::Rule;
+    return ch;
+}
+
+// One line of the text as cells: each a digit or 0 for an empty cell.
+struct Line {
+    std::vector<int> cells;
+    int dashes = 0;             // a line of nothing but dashes (and bars): how many
+    bool dashesOnly = false;    // cells or a rule, as the count decides
+    bool trailingEmpty = false; // ends in a comma: the field after it may be one more empty cell
+};
+
+// The cells of one line. In a line with commas, a field with nothing in it is an empty cell.
+Line ReadLine(const std::vector<Char>& chars) {
+    Line line;
+    bool cellsSeen = false, ruleSeen = false, commaSeen = false, fieldHasCell = false;
+    for (const Char& c : chars) {
+        switch (c.kind) {
+        case Kind::Given:
+        case Kind::Empty:
+            cellsSeen = fieldHasCell = true;
+            line.cells.push_back(c.value);
+            break;
+        case Kind::Dash:
+            ++line.dashes;
+            fieldHasCell = true;
+            line.cells.push_back(0);
+            break;
+        case Kind::Rule:
+            ruleSeen = true;
+            break;
+        case Kind::Bar:
+            if (c.comma) {
+                if (!fieldHasCell)
+                    line.cells.push_back(0);
+                commaSeen = true;
+                fieldHasCell = false;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (commaSeen) {
+        line.trailingEmpty = !fieldHasCell;
+        return line;
+    }
+    if (!cellsSeen) {
+        // No digit and no other empty mark: dashes draw a rule, unless the count says cells.
+        line.dashesOnly = !ruleSeen && line.dashes > 0;
+        if (!line.dashesOnly)
+            line.cells.clear();
+    }
+    return line;
+}
+
+const Char* FirstForeign(const std::vector<Char>& line) {
+    for (const Char& c : line)
+        if (c.kind == Kind::Foreign)
+            return &c;
+    return nullptr;
+}
+
+// The cells of the lines, row by row; false with the count of the plainest reading when no
+// reading makes 81. Lines of dashes alone are rules, or rows of empty cells as wide as the grid's
+// other rows, or all cells; a comma at the end of a line is a separator, or one more empty field.
+// The first reading that makes 81 cells is the text's.
+bool ReadCells(const std::vector<std::vector<Char>>& lines, std::vector<int>& cells, int& count) {
+    std::vector<Line> read;
+    for (const auto& l : lines)
+        read.push_back(ReadLine(l));
+    std::array<int, 82> widths{};
+    for (const Line& l : read)
+        if (!l.dashesOnly && !l.cells.empty() && l.cells.size() <= 81)
+            ++widths[l.cells.size()];
+    std::size_t width = 0;
+    for (std::size_t w = 1; w <= 81; ++w)
+        if (widths[w] > widths[width])
+            width = w;
+    count = -1;
+    for (int dashes = 0; dashes < 3; ++dashes)
+        for (int trailing = 0; trailing < 2; ++trailing) {
+            cells.clear();
+            for (const Line& l : read) {
+                if (!l.dashesOnly || dashes == 2 || (dashes == 1 && l.cells.size() == width))
+                    cells.insert(cells.end(), l.cells.begin(), l.cells.end());
+                if (trailing == 1 && l.trailingEmpty)
+                    cells.push_back(0);
+            }
+            if (count < 0)
+                count = static_cast<int>(cells.size());
+            if (cells.size() == 81)
+                return true;
+        }
+    return false;
+}
 
 } // namespace
 
@@ -27,29 +237,59 @@ ParsedPuzzle ReadPuzzleText(std::string_view text) {
     // Editors on some systems put a byte order mark before UTF-8 text; it is no cell.
     const std::size_t start =
         text.substr(0, ByteOrderMark.size()) == ByteOrderMark ? ByteOrderMark.size() : 0;
-    Digits givens{};
-    int cells = 0;
-    for (std::size_t i = start; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
-            continue;
-        int value = 0;
-        if (c >= '1' && c <= '9')
-            value = c - '0';
-        else if (c != '0' && c != '.') {
-            result.error = PuzzleTextError::BadCharacter;
-            result.count = static_cast<int>(i);
-            return result;
-        }
-        if (cells < 81)
-            givens[static_cast<std::size_t>(CellAt(cells))] = static_cast<std::uint8_t>(value);
-        ++cells;
+
+    // The text in lines of characters.
+    std::vector<std::vector<Char>> lines(1);
+    for (std::size_t i = start; i < text.size();) {
+        std::size_t length = 1;
+        Char c = Classify(Decode(text, i, length));
+        c.offset = i;
+        i += length;
+        if (c.kind == Kind::Break)
+            lines.emplace_back();
+        else if (c.kind != Kind::Blank)
+            lines.back().push_back(c);
     }
-    if (cells != 81) {
-        result.error = PuzzleTextError::WrongLength;
-        result.count = cells;
+    std::erase_if(lines, [](const std::vector<Char>& l) { return l.empty(); });
+
+    // A first line that holds what no grid does is a title (a name, a source, a level) and is
+    // skipped. Were it a row with stray characters in place of cells (the count of 81 says so),
+    // or the only line, the first of them is named.
+    std::vector<int> cells;
+    int count = 0;
+    const Char* titleForeign = lines.empty() ? nullptr : FirstForeign(lines.front());
+    const std::vector<std::vector<Char>> rest =
+        titleForeign != nullptr ? std::vector<std::vector<Char>>(lines.begin() + 1, lines.end()) : lines;
+    const Char* bad = nullptr;
+    for (const auto& l : rest)
+        if ((bad = FirstForeign(l)) != nullptr)
+            break;
+    const bool read = bad == nullptr && ReadCells(rest, cells, count);
+    bool firstIsARow = rest.empty();
+    if (titleForeign != nullptr && bad == nullptr && !read && !firstIsARow) {
+        std::vector<int> first;
+        int n = 0;
+        ReadCells({lines.front()}, first, n);
+        const auto stray = std::count_if(lines.front().begin(), lines.front().end(),
+                                         [](const Char& c) { return c.kind == Kind::Foreign; });
+        firstIsARow = count + n + stray == 81;
+    }
+    if (titleForeign != nullptr && firstIsARow)
+        bad = titleForeign;
+    if (bad != nullptr) {
+        result.error = PuzzleTextError::BadCharacter;
+        result.count = static_cast<int>(bad->offset);
         return result;
     }
+    if (!read) {
+        result.error = PuzzleTextError::WrongLength;
+        result.count = count;
+        return result;
+    }
+    Digits givens{};
+    for (int p = 0; p < 81; ++p)
+        givens[static_cast<std::size_t>(CellAt(p))] =
+            static_cast<std::uint8_t>(cells[static_cast<std::size_t>(p)]);
     result.givens = givens;
 
     // The first digit, in reading order, that repeats one before it in its row, column or box.

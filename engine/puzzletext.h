@@ -1,6 +1,6 @@
 // Puzzles in and out as the common one-line text: 81 characters row by row, a digit for a given and
-// '.' (or '0') for an empty cell. Reading it is reading outside bytes: every form that is not
-// accepted gets its reason.
+// '.' (or '0') for an empty cell. Reading takes the other forms people copy too, where their meaning
+// is plain; reading it is reading outside bytes: every form that is not accepted gets its reason.
 #pragma once
 
 #include "engine/solver.h"
@@ -16,7 +16,7 @@ std::string PuzzleText(const Digits& board);
 enum class PuzzleTextError {
     None,
     WrongLength,    // not 81 cells (count holds how many were found)
-    BadCharacter,   // a character that is neither a digit, '.', a space nor a line break
+    BadCharacter,   // a character that is no cell, separator or blank, outside a title line
     BreaksTheRules, // two equal digits in one row, column or box (cell holds one of them)
     NoSolution,     // keeps the rules but cannot be completed
 };
@@ -30,11 +30,17 @@ struct ParsedPuzzle {
     int cell = -1;        // BreaksTheRules: CellIndex of the second of the equal digits
 };
 
-// Reads a pasted text: the digits 1-9, '0' or '.' for an empty cell; spaces, tabs and line breaks
-// are ignored anywhere, so a nine-line grid reads the same as the line. The text is UTF-8 bytes; a
-// byte order mark at its start is skipped (offsets still count it). The reading stops at the first
-// bad character; the givens are filled once there are 81 cells, for BreaksTheRules and NoSolution
-// too, and the second of two equal digits is the later one in reading order (row by row).
+// Reads a pasted text, row by row: the digits 1-9 are givens; '0', '.', '_', '*', 'x' and 'X' are
+// empty cells, and so is '-' in a line of cells. Spaces, tabs and line breaks are ignored anywhere,
+// so a nine-line grid reads the same as the line. A printed grid's bars '|', its rules of '-', '='
+// and '+' (or box-drawing lines), brackets and the commas between cells are no cells; an empty field between
+// commas is an empty cell. Where a line of dashes alone or a comma at a line's end could be either,
+// the reading that makes 81 cells is taken. Full-width forms (１２３, ．, ０, ｜) read as their
+// half-width ones, and '。' as '.'. A first line with a character no grid holds is a title and is
+// skipped when the lines after it hold the puzzle. The text is UTF-8 bytes; a byte order mark at its
+// start is skipped (offsets still count it). The givens are filled once there are 81 cells, for
+// BreaksTheRules and NoSolution too, and the second of two equal digits is the later one in reading
+// order (row by row).
 ParsedPuzzle ReadPuzzleText(std::string_view text);
 
 } // namespace kalvo::solver

@@ -56,11 +56,9 @@ void TForm1::NextStepKey() {
 void TForm1::CheckSoFarKey() {
     if (!GameActive)
         return;
-    const solver::Digits givens = DigitsOf(GivenCells);
+    // On a custom board there are no givens: every digit is the player's, and each is checked.
     const solver::Digits board = BoardDigits(*StringGrid1);
-    const bool givensSolvable = solver::CountSolutions(givens, 1) > 0;
-    ShowMessage(this, CheckSoFarWords(solver::DigitsInNoSolution(givens, board),
-                                      solver::CountSolutions(board, 1) > 0, givensSolvable));
+    ShowMessage(this, CheckSoFarWords(CheckSoFar(DigitsOf(GivenCells), board), board));
 }
 
 void TForm1::CandidatesKey() {

@@ -427,15 +427,105 @@ StepResult Found(const Placement& p, const std::vector<Pattern>& made) {
     return r;
 }
 
-// Drops each elimination that the placement can do without, first made first.
+// The candidates, one set of digits a cell, that must be gone from the grid for the pattern to
+// stand on the grid as it was before it (or for the placement to follow).
+using Absent = std::array<unsigned, 81>;
+
+void AddNeeds(const Grid& before, const Pattern& p, Absent& absent) {
+    const auto digitOutside = [&absent](Cells where, unsigned digits) {
+        for (Cells s = where; !s.Empty();)
+            absent[static_cast<std::size_t>(s.PopFirst())] |= digits;
+    };
+    switch (p.technique) {
+    case Technique::LockedCandidates:
+        digitOutside(Table.house[p.houses[0]] & ~Table.house[p.houses[1]], p.digits);
+        break;
+    case Technique::NakedPair:
+    case Technique::NakedTriple:
+        digitOutside(p.cells, ~p.digits & 0x1FFu);
+        break;
+    case Technique::HiddenPair:
+    case Technique::HiddenTriple:
+        digitOutside(Table.house[p.houses[0]] & ~p.cells, p.digits);
+        break;
+    case Technique::XWing:
+        digitOutside((Table.house[p.houses[0]] | Table.house[p.houses[1]]) &
+                         ~(Table.house[p.houses[2]] | Table.house[p.houses[3]]),
+                     p.digits);
+        break;
+    case Technique::XYWing:
+        // Each of the three cells holds its two digits and no other.
+        for (int cell : p.wing)
+            absent[static_cast<std::size_t>(cell)] |= ~CandidatesOf(before, cell) & 0x1FFu;
+        break;
+    default:
+        break;
+    }
+}
+
+void AddNeeds(const Placement& target, Absent& absent) {
+    const unsigned bit = 1u << (target.digit - 1);
+    if (target.kind == Technique::NakedSingle)
+        absent[static_cast<std::size_t>(target.cell)] |= ~bit & 0x1FFu;
+    else
+        for (Cells s = Table.house[target.house] & ~Cells::Of(target.cell); !s.Empty();)
+            absent[static_cast<std::size_t>(s.PopFirst())] |= bit;
+}
+
+// Keeps of the chain only what the placement needs, worked out backwards from it: the eliminations
+// that took away a candidate the placement needs gone, then those that took away one that a kept
+// elimination's pattern needs gone, and so on to the first. Each candidate is taken away once in
+// the chain, so each need has one maker. A chain made simplest first can hold a step that a later
+// one made pointless, whatever its place, so a last pass drops any one the rest can do without.
 void Prune(const Grid& start, std::vector<Pattern>& made, const Placement& target) {
-    for (std::size_t i = 0; i < made.size() && made.size() > 1;) {
-        std::vector<Pattern> without = made;
-        without.erase(without.begin() + static_cast<long>(i));
-        if (Replay(start, without, target))
-            made = std::move(without);
-        else
-            ++i;
+    // Which elimination of the chain took each candidate away.
+    std::array<std::array<signed char, 9>, 81> madeBy{};
+    for (auto& cell : madeBy)
+        cell.fill(-1);
+    std::vector<Absent> needs(made.size(), Absent{});
+    Grid g = start;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const Grid before = g;
+        AddNeeds(before, made[i], needs[i]);
+        Apply(g, made[i]);
+        for (Cells s = made[i].removedFrom; !s.Empty();) {
+            const int cell = s.PopFirst();
+            for (unsigned lost = CandidatesOf(before, cell) & ~CandidatesOf(g, cell); lost != 0;
+                 lost &= lost - 1)
+                madeBy[static_cast<std::size_t>(cell)][static_cast<std::size_t>(std::countr_zero(lost))] =
+                    static_cast<signed char>(i);
+        }
+    }
+    Absent needed{};
+    AddNeeds(target, needed);
+    std::vector<bool> keep(made.size(), false);
+    for (std::size_t i = made.size(); i-- > 0;) {
+        for (int cell = 0; cell < 81 && !keep[i]; ++cell)
+            for (unsigned d = needed[static_cast<std::size_t>(cell)]; d != 0 && !keep[i]; d &= d - 1)
+                keep[i] =
+                    madeBy[static_cast<std::size_t>(cell)][static_cast<std::size_t>(std::countr_zero(d))] ==
+                    static_cast<signed char>(i);
+        if (keep[i])
+            for (std::size_t cell = 0; cell < 81; ++cell)
+                needed[cell] |= needs[i][cell];
+    }
+    std::vector<Pattern> kept;
+    for (std::size_t i = 0; i < made.size(); ++i)
+        if (keep[i])
+            kept.push_back(made[i]);
+    if (Replay(start, kept, target))
+        made = std::move(kept);
+
+    for (bool dropped = true; dropped && made.size() > 1;) {
+        dropped = false;
+        for (std::size_t i = made.size(); i-- > 0 && made.size() > 1;) {
+            std::vector<Pattern> without = made;
+            without.erase(without.begin() + static_cast<long>(i));
+            if (Replay(start, without, target)) {
+                made = std::move(without);
+                dropped = true;
+            }
+        }
     }
     Replay(start, made, target);
 }

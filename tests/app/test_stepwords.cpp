@@ -153,14 +153,30 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"Mistake",
                  {StepOutcome::Mistake, {}},
                  QStringLiteral("现在的盘面无解：有数字填错了。按 Shift+F2 可以查看错误。")},
-        StepCase{
-            "Several",
-            {StepOutcome::Several, {}},
-            QStringLiteral("从现在的盘面出发有多个解，推不出唯一确定的下一步；任何不违反规则的填法都算对。")},
+        // Said only of what holds: a cell may still be the same in every solution, and a digit that
+        // clashes with nothing may still leave the board with none.
+        StepCase{"Several",
+                 {StepOutcome::Several, {}},
+                 QStringLiteral("从现在的盘面出发有多个解，用这里的技巧推不出确定的下一步。把棋盘填满且"
+                                "不违反规则就算对；“小 助 手”（F3）会给出其中一个解在选中格的数字。")},
         StepCase{"NeedsTrial",
                  {StepOutcome::NeedsTrial, {}},
-                 QStringLiteral("这局只有一个解，但下一步用这里的技巧推不出来，需要试填。")}),
+                 QStringLiteral("这局只有一个解，但下一步用这里的技巧推不出来，要用更难的技巧或者试填。")}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// A pincer in both the column and the box of the pivot is said to be in the box: the box is where
+// a player sees the two together.
+TEST(StepWords, AnXYWingPincerInTheColumnAndTheBoxOfThePivotIsInTheBox) {
+    Digits board{};
+    const char* rows = "2..153.84.4.2.6.313.1.4..26924361875173...462...724193.1.4.235.832.1.64.4..63.21.";
+    for (int p = 0; p < 81; ++p)
+        board[static_cast<std::size_t>(At(p / 9, p % 9))] =
+            static_cast<std::uint8_t>(rows[p] == '.' ? 0 : rows[p] - '0');
+    const QString words = StepWords(solver::FindNextStep(board));
+    EXPECT_TRUE(words.contains(QStringLiteral(
+        "第2行第7列只能填 5、9；第2行第1列（同在第2行）和第1行第7列（同在第3宫）各能填其中一个数和 7。")))
+        << words.toStdString();
+}
 
 TEST(StepWords, EveryTechniqueHasItsName) {
     const std::pair<Technique, const char16_t*> names[] = {
@@ -212,6 +228,33 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"GivensWithoutSolution", {}, false, false, QStringLiteral("这局题目本身无解。")}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// Where the board has no solution though no digit alone is wrong: the clash, or the first digit
+// after which there is none.
+TEST(StepWords, CheckSoFarNamesWhereTheBoardStopsHavingASolution) {
+    Digits board{};
+    board[At(0, 1)] = 1;
+    board[At(0, 4)] = 1;
+    CheckSoFarResult clash;
+    clash.boardSolvable = false;
+    clash.clash = Clash{{House::Kind::Row, 0}, At(0, 1), At(0, 4)};
+    EXPECT_EQ(CheckSoFarWords(clash, board), QStringLiteral("第1行里有两个 1：第1行第2列和第1行第5列。"));
+
+    board[At(5, 8)] = 9;
+    CheckSoFarResult breaking;
+    breaking.boardSolvable = false;
+    breaking.breaking = At(5, 8);
+    EXPECT_EQ(CheckSoFarWords(breaking, board),
+              QStringLiteral(
+                  "你填的数字单看都没有错，但合在一起已经无解：逐行看下来，填上第6行第9列的 9 后就无解了。"));
+
+    // The other answers are those of the counts alone.
+    CheckSoFarResult wrong;
+    wrong.boardSolvable = false;
+    wrong.wrongCells = {At(4, 6)};
+    EXPECT_EQ(CheckSoFarWords(wrong, board), QStringLiteral("你填的数字中有 1 个是错的，在第5行第7列。"));
+    EXPECT_EQ(CheckSoFarWords(CheckSoFarResult{}, board), QStringLiteral("目前没有发现错误。"));
+}
+
 TEST(StepWords, CandidatesOfACell) {
     Digits board{};
     board[At(2, 0)] = 1; // in the cell's row
@@ -235,7 +278,10 @@ TEST(StepWords, SolutionCounts) {
     EXPECT_EQ(SolutionCountWords(solver::SolutionCount::Several), QStringLiteral("现在的盘面有多个解。"));
 }
 
-const QString Form = QStringLiteral("\n题目按行从上到下写成 81 个字符：1-9 为给出的数字，0 或 . 为空格。");
+// No character a player must tell from one that looks like it, and no 空格 to be read as a space.
+const QString Form = QStringLiteral(
+    "\n题目按行从上到下写出 81 格：1-9 是给出的数字，0 或 . 表示空着的格（也可以用 - _ * x）；空白、换行、"
+    "表格线和逗号都不算格。");
 
 struct PasteCase {
     const char* name;
@@ -277,11 +323,14 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("粘贴的题目有 79 格，应为 81 格。") + Form},
         PasteCase{"Long", [] { return Error(E::WrongLength, 82); }, std::string(82, '.'),
                   QStringLiteral("粘贴的题目有 82 格，应为 81 格。") + Form},
-        PasteCase{"Letter", [] { return Error(E::BadCharacter, 3); }, "12.x45",
-                  QStringLiteral("粘贴的内容里有不能识别的字符“x”（第 4 个字符）。") + Form},
+        // A letter is called a letter: O is not 0, nor l 1.
+        PasteCase{"Letter", [] { return Error(E::BadCharacter, 3); }, "12.O45",
+                  QStringLiteral("粘贴的内容里有不能识别的字母“O”（第 4 个字符）。") + Form},
+        PasteCase{"FullWidthLetter", [] { return Error(E::BadCharacter, 1); }, "1\uFF4C",
+                  QStringLiteral("粘贴的内容里有不能识别的字母“ｌ”（第 2 个字符）。") + Form},
         // Offsets count bytes of UTF-8; the player counts characters.
-        PasteCase{"AfterChinese", [] { return Error(E::BadCharacter, 7); }, "题目\n-",
-                  QStringLiteral("粘贴的内容里有不能识别的字符“-”（第 4 个字符）。") + Form},
+        PasteCase{"AfterChinese", [] { return Error(E::BadCharacter, 7); }, "题目\n;",
+                  QStringLiteral("粘贴的内容里有不能识别的字符“;”（第 4 个字符）。") + Form},
         PasteCase{"ChineseCharacter", [] { return Error(E::BadCharacter, 2); }, "12题",
                   QStringLiteral("粘贴的内容里有不能识别的字符“题”（第 3 个字符）。") + Form},
         PasteCase{"ControlCharacter", [] { return Error(E::BadCharacter, 1); }, "1\x07",
@@ -299,12 +348,20 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"RepeatInABox",
                   [] { return Error(E::BreaksTheRules, 0, At(8, 8), Repeats(At(6, 7), At(8, 8))); }, "",
                   QStringLiteral("粘贴的题目不合规则：第9行第9列的 6 在第9宫里重复了。")},
+        // Box 3 is rows 1-3 of columns 7-9; with rows and columns swapped it would be box 7.
+        PasteCase{"RepeatInABoxOffTheDiagonal",
+                  [] { return Error(E::BreaksTheRules, 0, At(1, 7), Repeats(At(0, 6), At(1, 7))); }, "",
+                  QStringLiteral("粘贴的题目不合规则：第2行第8列的 6 在第3宫里重复了。")},
+        PasteCase{"RepeatInARowAndABox",
+                  [] { return Error(E::BreaksTheRules, 0, At(6, 2), Repeats(At(6, 0), At(6, 2))); }, "",
+                  QStringLiteral("粘贴的题目不合规则：第7行第3列的 6 在第7行里重复了。")},
         PasteCase{"NoSolution", [] { return Error(E::NoSolution, 0); }, "",
                   QStringLiteral("粘贴的题目无解。")}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(StepWords, NoticesAndTheHint) {
-    EXPECT_EQ(SeveralSolutionsNotice(), QStringLiteral("这道题有多个解，任何不违反规则的填法都算对。"));
+    EXPECT_EQ(SeveralSolutionsNotice(), QStringLiteral("这道题有多个解：把棋盘填满且不违反规则就算对；"
+                                                       "“小 助 手”（F3）给出的是其中一个解的数字。"));
     EXPECT_EQ(HintNoSolutionWords(),
               QStringLiteral("现在的盘面无解，有数字填错了，所以无法提示。按 Shift+F2 可以查看错误。"));
 }

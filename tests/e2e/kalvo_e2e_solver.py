@@ -171,16 +171,16 @@ def play(desk, exe, files):
     check(game.board() == before, "the hint wrote nothing")
 
     # A refused text changes nothing.
-    set_clipboard(desk, "12x" + "." * 78)
+    set_clipboard(desk, "12;" + "." * 78)
     game.key("ctrl+v")
     said_text = box_text(game, "paste-refused")
-    check(said_text.startswith("粘贴的内容里有不能识别的字符“x”（第 3 个字符）。"), "a bad character is named")
+    check(said_text.startswith("粘贴的内容里有不能识别的字符“;”（第 3 个字符）。"), "a bad character is named")
     check(game.board() == before, "the board is as it was")
 
     # Two solutions: the puzzle plays, and says so once.
     set_clipboard(desk, TWO_SOLUTIONS)
     game.key("ctrl+v")
-    check(box_text(game, "paste-several") == "这道题有多个解，任何不违反规则的填法都算对。", "the notice of several solutions")
+    check(box_text(game, "paste-several") == "这道题有多个解：把棋盘填满且不违反规则就算对；“小 助 手”（F3）给出的是其中一个解的数字。", "the notice of several solutions")
     givens_shown(game, TWO_SOLUTIONS)
     time.sleep(SILENCE)
     check(not boxes(game), "the notice comes once")

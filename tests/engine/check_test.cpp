@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace kalvo {
@@ -237,6 +238,95 @@ TEST(HintDecision, TwoSolutionPuzzleHasTwoAndOneSolutionPuzzleOne) {
     EXPECT_EQ(solver::CountSolutions(DigitsOf(Two), 3), 2);
     EXPECT_EQ(solver::CountUpToTwo(DigitsOf(One)), solver::SolutionCount::One);
     EXPECT_EQ(solver::CountUpToTwo(DigitsOf(test::NoSolutionBoard())), solver::SolutionCount::None);
+}
+
+} // namespace
+} // namespace kalvo
+
+namespace kalvo {
+namespace {
+
+using solver::House;
+
+solver::Digits Placing(std::initializer_list<std::array<int, 3>> placed) {
+    solver::Digits d{};
+    for (const auto& [row, col, digit] : placed)
+        d[static_cast<std::size_t>(CellIndex(col, row))] = static_cast<std::uint8_t>(digit);
+    return d;
+}
+
+struct ClashCase {
+    const char* name;
+    solver::Digits board;
+    House house;
+    int first, second; // CellIndex
+};
+void PrintTo(const ClashCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class ClashTest : public ::testing::TestWithParam<ClashCase> {};
+
+// On a custom board every digit is the player's: where two repeat, the check names them and their
+// house, the row before the column before the box.
+TEST_P(ClashTest, NamesTheHouseAndBothCells) {
+    const ClashCase& c = GetParam();
+    const CheckSoFarResult r = CheckSoFar(solver::Digits{}, c.board);
+    EXPECT_TRUE(r.givensSolvable);
+    EXPECT_FALSE(r.boardSolvable);
+    EXPECT_TRUE(r.wrongCells.empty());
+    ASSERT_TRUE(r.clash.has_value());
+    EXPECT_EQ(r.clash->house, c.house);
+    EXPECT_EQ(r.clash->first, c.first);
+    EXPECT_EQ(r.clash->second, c.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, ClashTest,
+    ::testing::Values(
+        ClashCase{
+            "Row", Placing({{0, 1, 1}, {0, 4, 1}}), {House::Kind::Row, 0}, CellIndex(1, 0), CellIndex(4, 0)},
+        ClashCase{"Column",
+                  Placing({{2, 5, 7}, {8, 5, 7}}),
+                  {House::Kind::Column, 5},
+                  CellIndex(5, 2),
+                  CellIndex(5, 8)},
+        // Box 3: rows 1-3 of columns 7-9 (box 7 with rows and columns swapped).
+        ClashCase{"BoxOffTheDiagonal",
+                  Placing({{0, 6, 4}, {1, 7, 4}}),
+                  {House::Kind::Box, 2},
+                  CellIndex(6, 0),
+                  CellIndex(7, 1)},
+        ClashCase{"RowBeforeBox",
+                  Placing({{6, 0, 2}, {6, 2, 2}}),
+                  {House::Kind::Row, 6},
+                  CellIndex(0, 6),
+                  CellIndex(2, 6)},
+        // The first repeat row by row, whatever CellIndex order says.
+        ClashCase{"FirstByRows",
+                  Placing({{8, 0, 3}, {8, 1, 3}, {1, 4, 5}, {1, 8, 5}}),
+                  {House::Kind::Row, 1},
+                  CellIndex(4, 1),
+                  CellIndex(8, 1)}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(CheckSoFar, WithoutARepeatNamesTheFirstDigitAfterWhichThereIsNoSolution) {
+    // Row 1 holds 1 to 8, so its last cell needs the 9 that column 9 already has.
+    solver::Digits board = Placing({{5, 8, 9}, {7, 2, 6}});
+    for (int col = 0; col < 8; ++col)
+        board[static_cast<std::size_t>(CellIndex(col, 0))] = static_cast<std::uint8_t>(col + 1);
+    const CheckSoFarResult custom = CheckSoFar(solver::Digits{}, board);
+    EXPECT_FALSE(custom.boardSolvable);
+    EXPECT_FALSE(custom.clash.has_value());
+    EXPECT_EQ(custom.breaking, CellIndex(8, 5));
+
+    // With givens, the same holds of the player's digits alone: the givens are no mistake.
+    solver::Digits givens{};
+    givens[static_cast<std::size_t>(CellIndex(8, 5))] = 9;
+    EXPECT_EQ(CheckSoFar(givens, board).breaking, CellIndex(7, 0));
+
+    // A board with a solution, or one with a wrong digit, gets no such answer.
+    EXPECT_EQ(CheckSoFar(solver::Digits{}, Placing({{0, 0, 1}})).breaking, -1);
+    EXPECT_TRUE(CheckSoFar(solver::Digits{}, Placing({{0, 0, 1}})).boardSolvable);
 }
 
 } // namespace

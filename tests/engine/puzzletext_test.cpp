@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace kalvo::solver;
 using kalvo::test::At;
@@ -36,6 +37,42 @@ std::string Grid(const std::string& line, const std::string& end, const std::str
     return text;
 }
 
+// The line as a printed grid: rows of three groups of three cells between bars, a rule between the
+// bands of boxes, and with frame also a rule above and below and bars at both ends.
+std::string Printed(const std::string& line, const std::string& rule, bool frame,
+                    const std::string& bar = "|") {
+    std::string text = frame ? rule + "\n" : "";
+    for (int row = 0; row < 9; ++row) {
+        text += frame ? bar + " " : "";
+        for (int col = 0; col < 9; ++col) {
+            text += line[static_cast<std::size_t>(row * 9 + col)];
+            text += col == 8 ? (frame ? " " + bar : "") : col % 3 == 2 ? " " + bar + " " : " ";
+        }
+        text += "\n";
+        if (row % 3 == 2 && (row < 8 || frame))
+            text += rule + "\n";
+    }
+    return text;
+}
+
+// The text with each digit written as given: 1-9 as digits[d], 0 as empty; anything else kept.
+std::string Spelled(const std::string& line, const std::vector<std::string>& digits,
+                    const std::string& empty) {
+    std::string text;
+    for (char c : line) {
+        if (c == '0')
+            text += empty;
+        else if (c >= '1' && c <= '9')
+            text += digits[static_cast<std::size_t>(c - '0')];
+        else
+            text += c;
+    }
+    return text;
+}
+const std::vector<std::string> FullWidthDigits = {"\uFF10", "\uFF11", "\uFF12", "\uFF13", "\uFF14",
+                                                  "\uFF15", "\uFF16", "\uFF17", "\uFF18", "\uFF19"};
+const std::vector<std::string> HalfWidthDigits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
 struct AcceptedCase {
     const char* name;
     std::string text;
@@ -58,13 +95,48 @@ TEST_P(AcceptedTest, ReadsTheSameGivens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, AcceptedTest,
-    ::testing::Values(AcceptedCase{"Zeros", Line}, AcceptedCase{"Dots", Replace(Line, '0', '.')},
-                      AcceptedCase{"ZerosAndDots", Replace(Line.substr(0, 40), '0', '.') + Line.substr(40)},
-                      AcceptedCase{"WithLineEnd", Line + "\n"}, AcceptedCase{"NineLines", Grid(Line, "\n")},
-                      AcceptedCase{"NineLinesCrLf", Grid(Replace(Line, '0', '.'), "\r\n")},
-                      AcceptedCase{"SpacedGrid", Grid(Line, "\n", " ")},
-                      AcceptedCase{"TabsAndBlankLines", "\n\t" + Grid(Line, "\n\n", "\t") + "  "},
-                      AcceptedCase{"ByteOrderMark", "\xEF\xBB\xBF" + Line}),
+    ::testing::Values(
+        AcceptedCase{"Zeros", Line}, AcceptedCase{"Dots", Replace(Line, '0', '.')},
+        AcceptedCase{"ZerosAndDots", Replace(Line.substr(0, 40), '0', '.') + Line.substr(40)},
+        AcceptedCase{"WithLineEnd", Line + "\n"}, AcceptedCase{"NineLines", Grid(Line, "\n")},
+        AcceptedCase{"NineLinesCrLf", Grid(Replace(Line, '0', '.'), "\r\n")},
+        AcceptedCase{"SpacedGrid", Grid(Line, "\n", " ")},
+        AcceptedCase{"TabsAndBlankLines", "\n\t" + Grid(Line, "\n\n", "\t") + "  "},
+        AcceptedCase{"ByteOrderMark", "\xEF\xBB\xBF" + Line},
+        // Printed grids: bars and rules are no cells.
+        AcceptedCase{"PrintedWithFrame", Printed(Replace(Line, '0', '.'), "+-------+-------+-------+", true)},
+        AcceptedCase{"PrintedWithoutFrame", Printed(Line, "------+-------+------", false)},
+        AcceptedCase{"PrintedRulesOfDashesAlone", Printed(Line, "---------------------", false)},
+        AcceptedCase{"PrintedWithDashesForEmpty",
+                     Printed(Replace(Line, '0', '-'), "------+-------+------", false)},
+        AcceptedCase{"PrintedWithEquals", Printed(Line, "+=======+=======+=======+", true)},
+        AcceptedCase{"BoxDrawing",
+                     Printed(Replace(Line, '0', '.'),
+                             "\u251C\u2500\u2500\u2500\u2500\u2500\u253C\u2500\u2524", true, "\u2502")},
+        // Other marks for an empty cell.
+        AcceptedCase{"Minus", Replace(Line, '0', '-')}, AcceptedCase{"Underscore", Replace(Line, '0', '_')},
+        AcceptedCase{"Star", Replace(Line, '0', '*')},
+        AcceptedCase{"LetterX", Grid(Replace(Line, '0', 'x'), "\n", " ")},
+        AcceptedCase{"CapitalX", Replace(Line, '0', 'X')},
+        // Comma-separated, as a spreadsheet saves it: with 0s, with empty fields, with a
+        // comma after each cell.
+        AcceptedCase{"Commas", Grid(Line, "\n", ",")},
+        AcceptedCase{"CommasAndSpaces", Grid(Line, "\r\n", ", ")},
+        AcceptedCase{"EmptyFields", Grid(Replace(Line, '0', ' '), "\n", ",")},
+        AcceptedCase{"CommaAfterEachCell", Grid(Line, ",\n", ",")},
+        AcceptedCase{"OneLineOfCommas", Grid(Line, ",", ",")},
+        // A title line before the puzzle.
+        AcceptedCase{"ChineseTitle", "\u7B2C 17 \u9898\uFF08\u56F0\u96BE\uFF09\n" + Grid(Line, "\n")},
+        AcceptedCase{"EnglishTitle", "Puzzle #17 (hard)\r\n" + Line},
+        AcceptedCase{"TitleBeforeAPrintedGrid",
+                     "Sudoku 17\n" + Printed(Line, "------+-------+------", false)},
+        // What a Chinese input method types.
+        AcceptedCase{"FullWidthDigitsAndDots", Spelled(Line, FullWidthDigits, "\uFF0E")},
+        AcceptedCase{"FullWidthZeros", Spelled(Grid(Line, "\n"), FullWidthDigits, "\uFF10")},
+        AcceptedCase{"FullWidthBarsAndSpaces",
+                     Spelled(Printed(Line, "\uFF0B\uFF0D\uFF0D\uFF0D\uFF0B", true, "\uFF5C"), FullWidthDigits,
+                             "\uFF0E\u3000")},
+        AcceptedCase{"IdeographicFullStops", Spelled(Line, HalfWidthDigits, "\u3002")}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct RefusedCase {
@@ -103,13 +175,24 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"OneShort", Line.substr(1), PuzzleTextError::WrongLength, 80, -1},
         RefusedCase{"OneOver", Line + "0", PuzzleTextError::WrongLength, 82, -1},
         RefusedCase{"TwoPuzzles", Line + "\n" + Line, PuzzleTextError::WrongLength, 162, -1},
-        RefusedCase{"ALetter", Line.substr(0, 40) + "x" + Line.substr(41), PuzzleTextError::BadCharacter, 40,
+        RefusedCase{"ALetter", Line.substr(0, 40) + "q" + Line.substr(41), PuzzleTextError::BadCharacter, 40,
                     -1},
-        // The first bad character counts, after the blanks before it.
-        RefusedCase{"GridLines", " 1|2", PuzzleTextError::BadCharacter, 2, -1},
-        RefusedCase{"AStar", "*" + Line.substr(1), PuzzleTextError::BadCharacter, 0, -1},
-        RefusedCase{"AMinus", Line.substr(0, 80) + "-", PuzzleTextError::BadCharacter, 80, -1},
-        RefusedCase{"FullWidthDigit", "\xEF\xBC\x95" + Line.substr(1), PuzzleTextError::BadCharacter, 0, -1},
+        RefusedCase{"ALetterO", Line.substr(0, 40) + "O" + Line.substr(41), PuzzleTextError::BadCharacter, 40,
+                    -1},
+        // Bars are no cells: two cells here.
+        RefusedCase{"GridLines", " 1|2", PuzzleTextError::WrongLength, 2, -1},
+        RefusedCase{"ARuleAlone", "+---+---+", PuzzleTextError::WrongLength, 0, -1},
+        // A title alone is no puzzle; after one, the rest is counted.
+        RefusedCase{"OnlyATitle", "Sudoku", PuzzleTextError::BadCharacter, 0, -1},
+        RefusedCase{"TitleAndTooFew", "Sudoku\n" + Line.substr(1), PuzzleTextError::WrongLength, 80, -1},
+        RefusedCase{"TwoTitles", "Sudoku\nHard\n" + Line, PuzzleTextError::BadCharacter, 7, -1},
+        // A first row with a stray letter is a row, not a title: the count says so.
+        RefusedCase{"StrayLetterInTheFirstRow", "q" + Grid(Line, "\n").substr(1),
+                    PuzzleTextError::BadCharacter, 0, -1},
+        RefusedCase{"StrayLetterLater", Grid(Line, "\n").substr(0, 12) + "q" + Grid(Line, "\n").substr(13),
+                    PuzzleTextError::BadCharacter, 12, -1},
+        RefusedCase{"ChineseComma", Grid(Line, "\n").substr(0, 20) + "\uFF1B" + Grid(Line, "\n").substr(20),
+                    PuzzleTextError::BadCharacter, 20, -1},
         RefusedCase{"ByteOrderMarkInside", Line.substr(0, 9) + "\xEF\xBB\xBF" + Line.substr(9),
                     PuzzleTextError::BadCharacter, 9, -1},
         RefusedCase{"NulByte", std::string("1\0", 2) + Line.substr(2), PuzzleTextError::BadCharacter, 1, -1},
@@ -131,6 +214,23 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NoSolution", "12345678." + Empty.substr(9, 63) + "........9",
                     PuzzleTextError::NoSolution, 0, -1}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A row with no given, written with dashes or as empty fields, is a row; a line of dashes between
+// the bands is a rule: the count of 81 tells them apart.
+TEST(ReadPuzzleText, ALineOfDashesIsARowOrARuleAsTheCountSays) {
+    const std::string rows = Line.substr(0, 18) + std::string(9, '0') + Line.substr(27);
+    const std::string texts[] = {
+        Printed(Replace(rows, '0', '-'), "---------------------", false),
+        Printed(Replace(rows, '0', '-'), "-----------------------", true),
+        Grid(Replace(rows, '0', '-'), "\n"),
+        Printed(Replace(rows, '0', '-'), "\u251C\u2500\u253C\u2500\u2524", true, "\u2502"),
+        Grid(Replace(rows, '0', ' '), "\n", ",")};
+    for (const std::string& text : texts) {
+        const ParsedPuzzle p = ReadPuzzleText(text);
+        EXPECT_NE(p.error, PuzzleTextError::WrongLength) << text << p.count;
+        EXPECT_EQ(p.givens, FromRows(rows)) << text;
+    }
+}
 
 TEST(ReadPuzzleText, SeveralSolutionsStillGiveOne) {
     const ParsedPuzzle p = ReadPuzzleText(Empty);

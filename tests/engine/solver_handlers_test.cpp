@@ -214,8 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {},
                  {},
-                 {QStringLiteral(
-                     "从现在的盘面出发有多个解，推不出唯一确定的下一步；任何不违反规则的填法都算对。")}},
+                 {QStringLiteral("从现在的盘面出发有多个解，用这里的技巧推不出确定的下一步。")}},
         StepCase{"Full", {}, Solved1(), {}, {QStringLiteral("棋盘已经填满，没有空格了。")}},
         // One elimination each, then the placement it opens.
         StepCase{
@@ -305,13 +304,27 @@ INSTANTIATE_TEST_SUITE_P(
                   Two,
                   With(Two, {{0, 0, 7}, {0, 1, 7}}),
                   {},
-                  QStringLiteral("你填的数字单看都没有错，但合在一起已经无解，有的数字需要改。")},
+                  QStringLiteral("第1行里有两个 7：第1行第1列和第1行第2列。")},
         CheckCase{"CustomEmpty", {}, {}, {}, QStringLiteral("目前没有发现错误。")},
-        CheckCase{"CustomWithNoSolution",
+        // On a custom board every digit is the player's: the clash, else the first digit row by row
+        // after which the board has no solution.
+        CheckCase{"CustomWithARepeat",
                   {},
-                  test::NoSolutionBoard(),
+                  With({}, {{0, 1, 1}, {0, 4, 1}}),
                   {},
-                  QStringLiteral("你填的数字单看都没有错，但合在一起已经无解，有的数字需要改。")}),
+                  QStringLiteral("第1行里有两个 1：第1行第2列和第1行第5列。")},
+        CheckCase{"CustomWithARepeatPredicted",
+                  {},
+                  With({}, {{0, 6, 4}}),
+                  With({}, {{1, 7, 4}}),
+                  QStringLiteral("第3宫里有两个 4：第1行第7列和第2行第8列。")},
+        CheckCase{
+            "CustomWithNoSolution",
+            {},
+            test::NoSolutionBoard(),
+            {},
+            QStringLiteral(
+                "你填的数字单看都没有错，但合在一起已经无解：逐行看下来，填上第6行第9列的 9 后就无解了。")}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // ---- F6: the candidates of the selected cell
@@ -465,6 +478,18 @@ TEST_F(SolverKeysTest, PasteStartsAGameOnThePuzzleWithTheBoardReadyForKeys) {
     EXPECT_EQ(form->StringGrid1->Cells(5, 1), QStringLiteral("4"));
 }
 
+// What a Chinese input method types, under a title line: full-width digits, '．' for an empty cell.
+TEST_F(SolverKeysTest, PasteReadsAFullWidthGridUnderATitle) {
+    QString text = QStringLiteral("第 1 题\n");
+    for (const QChar c : GridText(TwoBlanks))
+        text += c == QLatin1Char('.') ? QChar(0xFF0E) : c.isDigit() ? QChar(c.unicode() - u'0' + 0xFF10) : c;
+    QGuiApplication::clipboard()->setText(text);
+    press(Paste);
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(GivenCells, TwoBlanks);
+    EXPECT_TRUE(GameActive);
+}
+
 TEST_F(SolverKeysTest, PasteBeforeAnyGameStartsOne) {
     QGuiApplication::clipboard()->setText(TextOf(TwoBlanks));
     press(Paste);
@@ -477,7 +502,8 @@ TEST_F(SolverKeysTest, PasteBeforeAnyGameStartsOne) {
 TEST_F(SolverKeysTest, APuzzleWithSeveralSolutionsPlaysAndSaysSoOnce) {
     QGuiApplication::clipboard()->setText(TextOf(Two));
     press(Paste);
-    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("这道题有多个解，任何不违反规则的填法都算对。")});
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("这道题有多个解：把棋盘填满且不违反规则就算对；"
+                                                         "“小 助 手”（F3）给出的是其中一个解的数字。")});
     EXPECT_EQ(GivenCells, Two);
     EXPECT_TRUE(SolutionCells == Solved1() || SolutionCells == test::RectangleSwapped());
     EXPECT_EQ(gridTexts(), Two);
@@ -516,7 +542,9 @@ void PrintTo(const RefusedCase& c, std::ostream* os) {
 }
 class PasteRefusedTest : public SolverKeysTest, public ::testing::WithParamInterface<RefusedCase> {};
 
-const QString Form = QStringLiteral("\n题目按行从上到下写成 81 个字符：1-9 为给出的数字，0 或 . 为空格。");
+const QString Form = QStringLiteral(
+    "\n题目按行从上到下写出 81 格：1-9 是给出的数字，0 或 . 表示空着的格（也可以用 - _ * x）；空白、换行、"
+    "表格线和逗号都不算格。");
 
 // A refused text leaves everything as it was, before any game and with one in play.
 TEST_P(PasteRefusedTest, SaysWhyAndChangesNothing) {
@@ -543,8 +571,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   QStringLiteral("粘贴的题目有 80 格，应为 81 格。") + Form},
                       RefusedCase{"Long", TextOf(One) + QStringLiteral("1"),
                                   QStringLiteral("粘贴的题目有 82 格，应为 81 格。") + Form},
-                      RefusedCase{"Letter", QStringLiteral("12x") + QString(78, QLatin1Char('.')),
-                                  QStringLiteral("粘贴的内容里有不能识别的字符“x”（第 3 个字符）。") + Form},
+                      RefusedCase{"Letter", QStringLiteral("12q") + QString(78, QLatin1Char('.')),
+                                  QStringLiteral("粘贴的内容里有不能识别的字母“q”（第 3 个字符）。") + Form},
                       RefusedCase{"Chinese", QStringLiteral("题目：") + TextOf(One),
                                   QStringLiteral("粘贴的内容里有不能识别的字符“题”（第 1 个字符）。") + Form},
                       RefusedCase{"BreaksTheRules", QStringLiteral("5..5") + QString(77, QLatin1Char('.')),

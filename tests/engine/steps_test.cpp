@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <string>
 
 using namespace kalvo::solver;
@@ -72,6 +74,69 @@ void ExpectSound(const Digits& board, const Step& step) {
         EXPECT_TRUE(anyLost);
     }
     EXPECT_TRUE(PlacementFollows(c, board, step));
+}
+
+// Whether an elimination's pattern stands on the candidates, judged from its houses, cells and
+// digits alone: the shape each technique needs, worked out here independently of the finder.
+bool Stands(const std::array<DigitSet, 81>& c, const Digits& board, const Elimination& e) {
+    const auto open = [&](int cell) { return board[static_cast<std::size_t>(cell)] == 0; };
+    const auto has = [&](int cell, unsigned digits) {
+        return open(cell) && (c[static_cast<std::size_t>(cell)] & digits) != 0;
+    };
+    const auto cellListed = [&](int cell) {
+        return std::find(e.cells.begin(), e.cells.end(), cell) != e.cells.end();
+    };
+    switch (e.technique) {
+    case Technique::LockedCandidates:
+        for (int cell = 0; cell < 81; ++cell)
+            if (InHouse(cell, e.houses[0]) && !InHouse(cell, e.houses[1]) && has(cell, e.digits))
+                return false;
+        return true;
+    case Technique::NakedPair:
+    case Technique::NakedTriple:
+        for (int cell : e.cells)
+            if (!open(cell) || (c[static_cast<std::size_t>(cell)] & ~e.digits) != 0)
+                return false;
+        return true;
+    case Technique::HiddenPair:
+    case Technique::HiddenTriple:
+        for (int cell = 0; cell < 81; ++cell)
+            if (InHouse(cell, e.houses[0]) && !cellListed(cell) && has(cell, e.digits))
+                return false;
+        return true;
+    case Technique::XWing:
+        for (int cell = 0; cell < 81; ++cell)
+            if ((InHouse(cell, e.houses[0]) || InHouse(cell, e.houses[1])) && !InHouse(cell, e.houses[2]) &&
+                !InHouse(cell, e.houses[3]) && has(cell, e.digits))
+                return false;
+        return true;
+    case Technique::XYWing:
+        for (int cell : e.cells)
+            if (!open(cell) || std::popcount(unsigned(c[static_cast<std::size_t>(cell)])) != 2)
+                return false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every elimination of the step is needed: without any one of them, the others (each still
+// standing on what the earlier ones left) do not lead to the placement.
+void ExpectEveryEliminationNeeded(const Digits& board, const Step& step) {
+    for (std::size_t without = 0; without < step.eliminations.size(); ++without) {
+        auto c = PlainCandidates(board);
+        bool chainStands = true;
+        for (std::size_t k = 0; k < step.eliminations.size() && chainStands; ++k) {
+            if (k == without)
+                continue;
+            const Elimination& e = step.eliminations[k];
+            chainStands = Stands(c, board, e);
+            for (int cell : e.removedFrom)
+                c[static_cast<std::size_t>(cell)] &= static_cast<DigitSet>(~e.removed);
+        }
+        EXPECT_FALSE(chainStands && PlacementFollows(c, board, step))
+            << "elimination " << without + 1 << " of " << step.eliminations.size() << " is not needed";
+    }
 }
 
 struct StepCase {
@@ -261,6 +326,36 @@ TEST(FirstStep, AnXYWingNamesThePivotFirst) {
     EXPECT_TRUE(InHouse(wing.cells[0], wing.houses[1]) && InHouse(wing.cells[2], wing.houses[1]));
 }
 
+// Made simplest first, the chain here starts with a locked 5 in box 4 that the two eliminations
+// after it, which lead to the 5 in row 4 column 4, never use.
+TEST(FirstStep, AChainKeepsOnlyWhatThePlacementNeeds) {
+    const Digits board =
+        FromRows("781296534593417682462583791.39..184..47..92.3.5...49.7.749.21..91.....2..2.1...79");
+    const StepResult r = FindNextStep(board);
+    ASSERT_EQ(r.outcome, StepOutcome::Found);
+    EXPECT_EQ(r.step.cell, At(4, 4));
+    EXPECT_EQ(r.step.digit, 5);
+    EXPECT_EQ(r.step.eliminations.size(), 2u);
+    ExpectSound(board, r.step);
+    ExpectEveryEliminationNeeded(board, r.step);
+}
+
+// Met in a published puzzle: the wing's pivot (row 2, column 7) and its second pincer (row 1,
+// column 7) share both a column and a box, and the box is the house named.
+TEST(FirstStep, AnXYWingPincerInTheLineAndTheBoxOfThePivotIsSeenInTheBox) {
+    const Digits board =
+        FromRows("2..153.84.4.2.6.313.1.4..26924361875173...462...724193.1.4.235.832.1.64.4..63.21.");
+    const StepResult r = FindNextStep(board);
+    ASSERT_EQ(r.outcome, StepOutcome::Found);
+    ExpectSound(board, r.step);
+    ASSERT_FALSE(r.step.eliminations.empty());
+    const Elimination& wing = r.step.eliminations.back();
+    ASSERT_EQ(wing.technique, Technique::XYWing);
+    ASSERT_EQ(wing.cells, (std::vector<int>{At(1, 6), At(1, 0), At(0, 6)}));
+    EXPECT_TRUE(InHouse(wing.cells[0], Column(6)) && InHouse(wing.cells[2], Column(6)));
+    EXPECT_EQ(wing.houses, (std::vector<House>{Row(1), Box(2)}));
+}
+
 struct OutcomeCase {
     const char* name;
     Digits board;
@@ -299,6 +394,10 @@ std::vector<OutcomeCase> OutcomeCases() {
         {"EmptyBoard", Digits{}, StepOutcome::Several},
         // Four cells of two candidates each, either way round.
         {"TwoSolutionsAndNothingToDeduce", two.givens, StepOutcome::Several},
+        // Row 1 column 3 is 6 in every solution, but no technique here shows it.
+        {"SeveralThoughACellIsDetermined",
+         FromRows("8..1.23....43.8.1.1379.6.28.13.25.8...5861..3.68.93251.8.2341753725198..541687932"),
+         StepOutcome::Several},
         // Met after four placements in a published puzzle: no technique here finds the next one.
         {"NeedsTrial",
          FromRows(".......124...9...........54.7.2.....6.....4.....1.8...718......9...3.7..532......"),
@@ -329,8 +428,9 @@ TEST(FirstStep, OnABoardWithSeveralSolutionsADeductionStillComesFirst) {
     EXPECT_EQ(r.step.digit, digit);
 }
 
-// Played step by step from the start, every step of every sample puzzle is sound and puts the
-// solution's digit; a puzzle ends full or where trial is needed, never at a mistake.
+// Played step by step from the start, every step of every sample puzzle is sound, puts the
+// solution's digit and names no elimination it can do without; a puzzle ends full or where trial is needed,
+// never at a mistake.
 TEST(StepByStep, EveryStepOnTheSampleIsSound) {
     int solved = 0;
     const auto puzzles = kalvo::test::SeventeenGivens();
@@ -343,6 +443,7 @@ TEST(StepByStep, EveryStepOnTheSampleIsSound) {
             if (r.outcome != StepOutcome::Found)
                 break;
             ExpectSound(board, r.step);
+            ExpectEveryEliminationNeeded(board, r.step);
             if (::testing::Test::HasFailure())
                 return;
             board[static_cast<std::size_t>(r.step.cell)] = static_cast<std::uint8_t>(r.step.digit);

@@ -1,5 +1,7 @@
 // The puzzle text a player pastes, bytes from anywhere: ReadPuzzleText compared with a plain model of
-// the accepted forms written here on its own, and every solution it gives checked against its givens.
+// the one-line and grid forms written here on its own, the other forms people copy (printed grids,
+// other empty marks, commas, a title line, full-width characters) written out from a puzzle and read
+// back as its one line, and every solution it gives checked against its givens.
 #include "fuzzsupport.h"
 
 #include "engine/puzzletext.h"
@@ -68,6 +70,18 @@ Expected Model(const std::string& text) {
     return e;
 }
 
+// Whether the model knows every character of the text: digits, '.', blanks and line breaks, after a
+// byte order mark. Other texts are held to what any reading must keep.
+bool PlainForm(const std::string& text) {
+    const std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!((c >= '0' && c <= '9') || c == '.' || c == ' ' || c == '\t' || c == '\r' || c == '\n'))
+            return false;
+    }
+    return true;
+}
+
 QString Show(const std::string& text) {
     return Escaped(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
@@ -92,7 +106,7 @@ std::string AlphabetText(const std::string& raw) {
 
 // A puzzle cut from a complete grid, so one with a solution: the input picks the digits' names, the
 // cells kept and how the text is laid out. With spoil, one cell then gets another digit.
-std::string CutText(const std::string& raw, bool spoil, bool& solvable) {
+std::string CutText(const std::string& raw, bool spoil, bool& solvable, std::array<int, 81>* cut = nullptr) {
     auto at = [&](std::size_t k) { return k < raw.size() ? static_cast<unsigned char>(raw[k]) : 0u; };
     std::array<int, 9> names{1, 2, 3, 4, 5, 6, 7, 8, 9};
     for (std::size_t k = 8; k > 0; --k)
@@ -110,6 +124,8 @@ std::string CutText(const std::string& raw, bool spoil, bool& solvable) {
         rows[p] = static_cast<int>(at(83) % 10);
         solvable = false; // perhaps still, which the model does not know
     }
+    if (cut != nullptr)
+        *cut = rows;
     const unsigned layout = at(84);
     std::string text = (layout & 8) != 0 ? "\xEF\xBB\xBF" : "";
     for (int p = 0; p < 81; ++p) {
@@ -123,8 +139,112 @@ std::string CutText(const std::string& raw, bool spoil, bool& solvable) {
     return text;
 }
 
-void Check(const std::string& text, bool knownSolvable) {
-    const Expected e = Model(text);
+// What any reading keeps, whatever the form: an error comes with what it names, and 81 cells read
+// are the givens, written out and read again alike.
+void CheckAnyForm(const std::string& text) {
+    const ParsedPuzzle p = ReadPuzzleText(text);
+    const QString where = Show(text);
+    if (p.error == PuzzleTextError::BadCharacter) {
+        FUZZ_CHECK(p.count >= 0 && static_cast<std::size_t>(p.count) < text.size(),
+                   QStringLiteral("offset %1 outside %2").arg(p.count).arg(where));
+        return;
+    }
+    if (p.error == PuzzleTextError::WrongLength) {
+        FUZZ_CHECK(p.count >= 0 && p.count != 81, QStringLiteral("count %1 for %2").arg(p.count).arg(where));
+        return;
+    }
+    if (p.error == PuzzleTextError::BreaksTheRules)
+        FUZZ_CHECK(p.cell >= 0 && p.cell < 81 && p.givens[static_cast<std::size_t>(p.cell)] != 0,
+                   QStringLiteral("cell %1 named for %2").arg(p.cell).arg(where));
+    const ParsedPuzzle again = ReadPuzzleText(PuzzleText(p.givens));
+    FUZZ_CHECK(again.error == p.error && again.givens == p.givens,
+               QStringLiteral("the one-line text of %1 does not read back").arg(where));
+    if (p.error == PuzzleTextError::None)
+        FUZZ_CHECK(KeepsTheRules(p.solution),
+                   QStringLiteral("the solution of %1 breaks the rules").arg(where));
+}
+
+// The text is compared with the model's reading of model: itself, or the one-line form of the
+// same rows when the text is written in another form.
+// The rows of a puzzle (row * 9 + column, 0 for empty) in one of the other forms, picked by the
+// input: a printed grid (bars, rules of '-' and '+', of dashes alone, of '=' or box drawing, with or
+// without a frame), another mark for an empty cell, commas (with empty fields, with one after each
+// cell), a title line, full-width digits, marks and blanks, and CR LF line ends.
+std::string Written(const std::array<int, 81>& rows, unsigned form, unsigned more) {
+    static const char* const Empties[] = {
+        "0", ".", "-", "_", "*", "x", "X", "\xEF\xBC\x8E", "\xEF\xBC\x90", "\xE3\x80\x82"};
+    static const char* const Titles[] = {"\xE7\xAC\xAC 3 \xE9\xA2\x98", "Puzzle #17 (hard)", "Sudoku, 1-9",
+                                         "\xE9\x9A\xBE\xE5\xBA\xA6\xEF\xBC\x9A"
+                                         "5"};
+    const bool commas = (form & 3) == 1;
+    const bool printed = (form & 3) >= 2 && !commas;
+    const bool fullWidth = (form & 4) != 0;
+    const bool crlf = (form & 8) != 0;
+    const bool title = (form & 16) != 0;
+    const bool spaced = (form & 32) != 0;
+    const bool frame = (form & 64) != 0;
+    std::string empty = Empties[more % 10];
+    // Empty fields stand for empty cells between commas; a comma after each cell too.
+    const bool emptyFields = commas && (more & 16) != 0;
+    const bool commaAfterEach = commas && (more & 32) != 0;
+    if (emptyFields)
+        empty = "";
+    // Rules: with '+' at the crossings, of dashes alone, of '=', or drawn with box-drawing lines.
+    // Dashes alone only where an empty cell is not a dash: a row of dashes would be as wide as a
+    // rule of a grid without bars.
+    const unsigned ruleKind = (more >> 6) % 4;
+    std::string rule, bar = "|";
+    switch (ruleKind) {
+    case 0:
+        rule = "+-------+-------+-------+";
+        break;
+    case 1:
+        rule = empty == "-" ? "-------+-------+-------" : "-----------------------";
+        break;
+    case 2:
+        rule = "+=======+=======+=======+";
+        break;
+    default:
+        rule = "\xE2\x94\x9C\xE2\x94\x80\xE2\x94\x80\xE2\x94\xBC\xE2\x94\x80\xE2\x94\xA4";
+        bar = "\xE2\x94\x82";
+        break;
+    }
+    const std::string end = crlf ? "\r\n" : "\n";
+    const std::string blank = fullWidth && (more & 8) != 0 ? "\xE3\x80\x80" : " ";
+    std::string text = title ? std::string(Titles[(more >> 8) % 4]) + end : "";
+    if (printed && frame)
+        text += rule + end;
+    for (int r = 0; r < 9; ++r) {
+        if (printed && frame)
+            text += bar + blank;
+        for (int c = 0; c < 9; ++c) {
+            const int v = rows[static_cast<std::size_t>(r * 9 + c)];
+            if (v == 0)
+                text += empty;
+            else if (fullWidth)
+                text += std::string("\xEF\xBC") + static_cast<char>(0x90 + v);
+            else
+                text += static_cast<char>('0' + v);
+            if (commas && (c < 8 || commaAfterEach))
+                text += fullWidth ? "\xEF\xBC\x8C" : ",";
+            if (printed && c % 3 == 2 && (c < 8 || frame))
+                text += blank + bar;
+            if (spaced || printed)
+                text += blank;
+        }
+        text += end;
+        if (printed && r % 3 == 2 && (r < 8 || frame))
+            text += rule + end;
+    }
+    return text;
+}
+
+void Check(const std::string& text, bool knownSolvable, const std::string* model = nullptr) {
+    if (model == nullptr && !PlainForm(text)) {
+        CheckAnyForm(text);
+        return;
+    }
+    const Expected e = Model(model != nullptr ? *model : text);
     const ParsedPuzzle p = ReadPuzzleText(text);
     const QString where = Show(text);
     if (e.error != PuzzleTextError::None) {
@@ -173,7 +293,7 @@ void Check(const std::string& text, bool knownSolvable) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
-    const int mode = data.ConsumeIntegralInRange<int>(0, 3);
+    const int mode = data.ConsumeIntegralInRange<int>(0, 5);
     const std::string raw = data.ConsumeRemainingBytesAsString();
     bool solvable = false;
     switch (mode) {
@@ -183,9 +303,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     case 1:
         Check(AlphabetText(raw), false);
         break;
-    default: {
+    case 2:
+    case 3: {
         const std::string text = CutText(raw, mode == 3, solvable);
         Check(text, solvable);
+        break;
+    }
+    default: {
+        // The same puzzle in another form reads as its one line does.
+        std::array<int, 81> rows{};
+        const std::string line = CutText(raw, mode == 5, solvable, &rows);
+        const auto at = [&](std::size_t k) {
+            return k < raw.size() ? static_cast<unsigned char>(raw[k]) : 0u;
+        };
+        const std::string text = Written(rows, at(85), at(86) | at(87) << 8);
+        Check(text, solvable, &line);
         break;
     }
     }

@@ -91,7 +91,8 @@ def main():
         for i in range(2):
             write("fuzz_inibytes", f"{name}-{i}", body + b"\\x" + tail(200))
     # The pasted puzzle text takes its mode from the last byte: 0 the bytes as they are, 1 bytes mapped
-    # onto the characters the reader knows, 2 a puzzle cut from a grid, 3 the same with one cell spoilt.
+    # onto the characters the reader knows, 2 a puzzle cut from a grid, 3 the same with one cell spoilt,
+    # 4 and 5 the same two written in another form.
     rng = random.Random(21)
     line = "000000010400000000020000000000050604008000300001090000300400200050100000000807000"
     dotted = line.replace("0", ".")
@@ -110,6 +111,11 @@ def main():
     for i, keep in enumerate([30, 60, 90, 140, 255]):
         write("fuzz_puzzletext", f"cut-{i}", bytes([keep]) + tail(99) + b"\x02")
         write("fuzz_puzzletext", f"spoilt-{i}", bytes([keep]) + tail(99) + b"\x03")
+    # 4 and 5: the same puzzles written in the other forms people copy (a printed grid, commas, a title,
+    # full-width characters), the form picked by bytes 85 to 87.
+    for i, keep in enumerate([30, 90, 140, 255]):
+        write("fuzz_puzzletext", f"written-{i}", bytes([keep]) + tail(99) + b"\x04")
+        write("fuzz_puzzletext", f"written-spoilt-{i}", bytes([keep]) + tail(99) + b"\x05")
 
 
 if __name__ == "__main__":
