@@ -86,6 +86,10 @@ void TForm1::PastePuzzleKey() {
         ShowMessage(this, PasteErrorWords(parsed, bytes));
         return;
     }
+    StartPastedPuzzle(parsed);
+}
+
+void TForm1::StartPastedPuzzle(const solver::ParsedPuzzle& parsed) {
     StartPuzzle(CellsOf(parsed.givens), CellsOf(parsed.solution));
     // The steps of the last board cannot be taken back on this one.
     StartNewHistory();

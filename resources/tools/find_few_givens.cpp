@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s zuvo.ini few_givens.txt [checks per template [threads]]\n", argv[0]);
         return 2;
     }
-    const long budget = argc > 3 ? std::atol(argv[3]) : 500000;
+    const long budget = argc > 3 ? std::atol(argv[3]) : 250000;
     const int threadCount = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
     std::ifstream in(argv[1]);
     std::map<int, std::string> templates;
