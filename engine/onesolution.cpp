@@ -128,9 +128,13 @@ std::vector<std::vector<GivenSet>> ReadGivenSets(std::string_view text) {
         const std::size_t eq = line.find('=');
         if (line.empty() || line.front() == '#' || eq == std::string_view::npos || line.size() != eq + 82)
             continue;
+        const std::string_view number = line.substr(0, eq);
+        if (number.empty() || number.size() > 4 ||
+            number.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
         int k = 0;
-        for (char c : line.substr(0, eq))
-            k = (c >= '0' && c <= '9' && k < 1000) ? k * 10 + (c - '0') : -1000000;
+        for (char c : number)
+            k = k * 10 + (c - '0');
         if (k < 1)
             continue;
         GivenSet set;

@@ -143,30 +143,26 @@ TEST(StoredGivenSets, EveryShippedSetKeepsThePromise) {
 }
 
 TEST(ReadGivenSets, TakesTheLinesOfSetsAndSkipsTheRest) {
-    const std::string cells(81, '.');
+    const std::string none(81, '.');
     const std::string one = "1" + std::string(80, '.');
-    const std::string text = "# a comment\r\n"
-                             "2=" +
-                             one +
-                             "\r\n"
-                             "\n"
-                             "2=" +
-                             cells +
-                             "\n"
-                             "x=" +
-                             one +
-                             "\n" // no number
-                             "0=" +
-                             one +
-                             "\n" // no template 0
-                             "3=" +
-                             one +
-                             ".\n" // 82 cells
-                             "3" +
-                             one +
-                             "\n" // no '='
-                             "4=" +
-                             one.substr(1); // 80 cells, last line without a break
+    const std::string lines[] = {
+        "# a comment\r",
+        "2=" + one + "\r", // the first set of template 2, CR LF
+        "",
+        "2=" + none,          // its second
+        "x=" + one,           // no number
+        "-2=" + one,          // nor this
+        "=" + one,            // nor this
+        "99999=" + one,       // too long a number
+        "0=" + one,           // no template 0
+        "3=" + one + ".",     // 82 cells
+        "3" + one,            // no '='
+        "4=" + one.substr(1), // 80 cells
+    };
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    text.pop_back(); // the last line without a break
     const auto sets = ReadGivenSets(text);
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_TRUE(sets[0].empty());
