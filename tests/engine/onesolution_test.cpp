@@ -40,7 +40,7 @@ const kalvo::Level AllLevels[] = {kalvo::Level::Preschool,  kalvo::Level::Primar
 TEST(OneSolutionDraws, KeepThePromiseAtEveryLevel) {
     for (kalvo::Level level : AllLevels) {
         const kalvo::LevelRange range = kalvo::RangeOf(level);
-        for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        for (std::uint64_t seed = 1; seed <= 150; ++seed) {
             SCOPED_TRACE("level " + std::to_string(static_cast<int>(level)) + ", seed " +
                          std::to_string(seed));
             kalvo::RandomEngine random(seed);
