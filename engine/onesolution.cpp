@@ -33,8 +33,8 @@ Digits Keep(const Digits& solution, const GivenSet& set) {
 std::array<int, 81> ShuffledCells(RandomEngine& random) {
     std::array<int, 81> cells{};
     std::iota(cells.begin(), cells.end(), 0);
-    // Fisher-Yates with the game's uniform draw rather than std::shuffle, whose order differs between
-    // standard libraries: a seed gives the same puzzle everywhere.
+    // Fisher-Yates with the game's uniform draw, the one source of every choice made here, so the
+    // generator's state alone fixes the puzzle.
     for (int i = 80; i > 0; --i)
         std::swap(cells[static_cast<std::size_t>(i)], cells[static_cast<std::size_t>(Random(random, i + 1))]);
     return cells;
