@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace kalvo;
 using kalvo::test::KalvoTest;
@@ -71,8 +72,8 @@ TEST_F(OneSolutionKey, TogglesSaysTheNewStateAndKeepsItInTheSettingsSection) {
     EXPECT_EQ(form.ListBox1->count(), 0);
 }
 
-// On after a restart; Ctrl+N then cuts puzzles of one solution that the step finder explains to the
-// end, at every level, with the level's drawn number of givens or more, never fewer than it allows.
+// On after a restart; "新 游 戏" and Ctrl+N then cut puzzles of one solution that the step finder explains to
+// the end, at every level, with the level's drawn number of givens or more, never fewer than it allows.
 TEST_F(OneSolutionKey, KeptAfterARestartAndNewGamesKeepThePromiseAtEveryLevel) {
     {
         TForm1 form;
@@ -97,7 +98,11 @@ TEST_F(OneSolutionKey, KeptAfterARestartAndNewGamesKeepThePromiseAtEveryLevel) {
         for (std::uint64_t seed = 1; seed <= 4; ++seed) {
             SCOPED_TRACE(l.button->text().toStdString() + " seed " + std::to_string(seed));
             SetRandomSeedForTesting(seed);
-            press(form, QKeySequence(Qt::CTRL | Qt::Key_N));
+            // The button and its key, in turn.
+            if (seed % 2 == 0)
+                press(form, QKeySequence(Qt::CTRL | Qt::Key_N));
+            else
+                form.SpeedButton1->click();
             const int givens = Givens();
             EXPECT_GE(givens, 81 - range.base - range.span + 1);
             if (l.level != Level::Postdoc) {
