@@ -1,10 +1,12 @@
 // Searches each template for sets of few givens that leave a puzzle of one solution the step finder
 // solves to the end, and writes them as resources/few_givens.txt, which the game carries. Every draw
 // comes from a generator seeded with the template's number, and the work is counted in checks, not
-// in time, so a run gives the same file on every machine:
+// in time, so a run gives the same file each time (built on the same standard library, whose uniform
+// draws it uses). The default of a million checks per template takes about 20 minutes of one core in
+// all; threads share the templates out without changing the file:
 //   cmake --build <build> --target kalvo_find_few_givens
-//   nice <build>/resources/kalvo_find_few_givens resources/zuvo.ini resources/few_givens.txt [checks
-//   [threads]]
+//   nice <build>/resources/kalvo_find_few_givens resources/zuvo.ini resources/few_givens.txt
+//        [checks [threads]]
 //
 // The method: empty cells at random while the promise holds, down to a minimal puzzle; then walk
 // from it by local moves, each checked: two givens out and one in (one given fewer), or one out and
@@ -143,7 +145,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s zuvo.ini few_givens.txt [checks per template [threads]]\n", argv[0]);
         return 2;
     }
-    const long budget = argc > 3 ? std::atol(argv[3]) : 250000;
+    const long budget = argc > 3 ? std::atol(argv[3]) : 1000000;
     const int threadCount = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
     std::ifstream in(argv[1]);
     std::map<int, std::string> templates;
