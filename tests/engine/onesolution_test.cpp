@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace kalvo::solver;
@@ -36,7 +37,7 @@ const kalvo::Level AllLevels[] = {kalvo::Level::Preschool,  kalvo::Level::Primar
 
 // The promise over many draws at every level: one solution (counted by the solver, not the step
 // finder), every step explained to the end, the givens the solution's, and the drawn number of givens
-// kept, or more; from 21 givens up always kept.
+// kept, or more; from 20 givens up always kept, since every template has a stored set of 20 or fewer.
 TEST(OneSolutionDraws, KeepThePromiseAtEveryLevel) {
     for (kalvo::Level level : AllLevels) {
         const kalvo::LevelRange range = kalvo::RangeOf(level);
@@ -50,7 +51,7 @@ TEST(OneSolutionDraws, KeepThePromiseAtEveryLevel) {
             EXPECT_GE(p.count, p.drawnGivens);
             EXPECT_GE(p.drawnGivens, 81 - range.base - range.span + 1);
             EXPECT_LE(p.drawnGivens, 81 - range.base);
-            if (p.drawnGivens >= 21) {
+            if (p.drawnGivens >= 20) {
                 EXPECT_EQ(p.count, p.drawnGivens);
             }
             EXPECT_EQ(CountSolutions(p.givens, 2), 1);
@@ -117,6 +118,10 @@ TEST(StoredGivenSets, EveryShippedSetKeepsThePromise) {
         SCOPED_TRACE("template " + std::to_string(k));
         const std::span<const GivenSet> stored = StoredGivenSets(k);
         ASSERT_FALSE(stored.empty());
+        EXPECT_LE(std::min_element(stored.begin(), stored.end(),
+                                   [](const GivenSet& a, const GivenSet& b) { return a.count() < b.count(); })
+                      ->count(),
+                  20u);
         for (const GivenSet& set : stored) {
             ++sets;
             EXPECT_LE(set.count(), 23u);
