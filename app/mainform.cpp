@@ -175,7 +175,8 @@ void TForm1::createControls() {
     // What each button does and the keys that do it and its kin, for players who look for keys.
     SpeedButton1->setToolTip(QStringLiteral("开始新游戏（按所选等级）：Ctrl+N\n"
                                             "粘贴题目（81个字符）开新局：Ctrl+V\n"
-                                            "复制题目：Ctrl+C"));
+                                            "复制题目：Ctrl+C\n"
+                                            "只出唯一解的题（开/关）：Ctrl+U"));
     SpeedButton7->setToolTip(QStringLiteral("核查答案（填满后）：F2\n检查目前有无错误：Shift+F2"));
     SpeedButton6->setToolTip(
         QStringLiteral("显示当前格的答案：F3\n下一步提示及理由：Shift+F3\n当前格候选数：F6\n"
@@ -453,6 +454,8 @@ void TForm1::createKeys() {
     // once, and the digits counted.
     key(QKeySequence(Qt::Key_F9), &TForm1::HousesKey);
     key(QKeySequence(Qt::SHIFT | Qt::Key_F9), &TForm1::DigitCountKey);
+    // New games of one solution, on or off: Ctrl with the first letter of "unique".
+    key(QKeySequence(Qt::CTRL | Qt::Key_U), &TForm1::OneSolutionKey);
 }
 
 QRadioButton* TForm1::SelectedLevel() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/history.h"
+#include "engine/puzzletext.h"
 #include "platform/tcolor.h"
 
 #include <QWidget>
@@ -134,6 +135,10 @@ class TForm1 : public QWidget {
     void SolutionCountKey();
     void CopyPuzzleKey();
     void PastePuzzleKey();
+    // A puzzle read from a text as the paste key reads it, put in play; the command line's too.
+    void StartPastedPuzzle(const solver::ParsedPuzzle& parsed);
+    // Turns puzzles of one solution for "新 游 戏" on or off, and says which.
+    void OneSolutionKey();
 
     // Board drawing, style, selection, entry and prediction mode
     void StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect,

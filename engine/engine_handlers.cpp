@@ -2,11 +2,13 @@
 // data between the game state, the board and the rules of engine/generation.h and engine/check.h.
 #include "app/gamestate.h"
 #include "app/mainform.h"
+#include "app/onesolutionmode.h"
 #include "app/stepwords.h"
 #include "board/boardview.h"
 #include "engine/check.h"
 #include "engine/gameroutines.h"
 #include "engine/generation.h"
+#include "engine/onesolution.h"
 #include "engine/random.h"
 #include "engine/templatelibrary.h"
 #include "platform/messagebox.h"
@@ -33,6 +35,35 @@ Level SelectedLevelOf(const TForm1& form) {
         return Level::Postdoc;
     // RadioButton1, and the start-up choice should the box ever lose its selection.
     return Level::Primary;
+}
+
+// The level's draws as the usual way makes them (symmetry, then the number of cells to empty), but
+// the cells emptied are chosen so the puzzle has one solution that every step can be reasoned out
+// of. The sets of few givens searched ahead of time fit the carried template only: a library file
+// changed from outside gets the search alone.
+void BlankCellsWithOneSolution(int k, const QString& text) {
+    SeedFromClock();
+    const int symmetry = Random(4);
+    TransformTemplate(text, symmetry, SolutionCells, GivenCells);
+    SeedFromClock();
+    const LevelRange range = RangeOf(SelectedLevelOf(*Form1));
+    const int wanted = 81 - (range.base + Random(range.span));
+    const solver::Digits solution = DigitsOf(SolutionCells);
+    std::vector<solver::GivenSet> stored;
+    const std::span<const solver::Digits> carried = solver::LibraryTemplates();
+    if (k >= 1 && static_cast<std::size_t>(k) <= carried.size()) {
+        solver::Digits grid{};
+        for (int p = 0; p < 81; ++p)
+            grid[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(text[p].digitValue());
+        if (grid == carried[static_cast<std::size_t>(k - 1)])
+            for (const solver::GivenSet& set : solver::StoredGivenSets(k))
+                stored.push_back(solver::TransformGivenSet(set, symmetry));
+    }
+    const solver::OneSolutionPuzzle puzzle =
+        solver::CutWithOneSolution(solution, wanted, stored, GameRandom());
+    for (std::size_t i = 0; i < 81; ++i)
+        if (puzzle.givens[i] == 0)
+            GivenCells[i].clear();
 }
 
 } // namespace
@@ -94,15 +125,26 @@ void TForm1::SpeedButton1Click() {
         ShowMessage(this, QStringLiteral("模板文件已损坏或丢失，无法开始新游戏！"));
         return;
     }
+    const bool oneSolution = OneSolutionMode();
     ClearBoard();
-    TransformTemplate(text);
-    BlankCells();
+    if (oneSolution) {
+        BlankCellsWithOneSolution(k, text);
+    } else {
+        TransformTemplate(text);
+        BlankCells();
+    }
     RestoreBoard();
     GameActive = true;
     // An edit box not yet made is empty already.
     if (Edit1.Made())
         Edit1->clear();
     StartNewHistory();
+}
+
+void TForm1::OneSolutionKey() {
+    const bool on = !OneSolutionMode();
+    SetOneSolutionMode(on);
+    ShowMessage(this, OneSolutionModeWords(on));
 }
 
 void TForm1::N18Click() {

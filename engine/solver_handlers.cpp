@@ -93,14 +93,19 @@ void TForm1::PastePuzzleKey() {
     }
     // A paste by mistake (meant for a text box, say) is taken back with the undo key, and the game
     // before it comes back whole, its own steps with it.
-    RecordPuzzleStep([&] { StartPuzzle(CellsOf(parsed.givens), CellsOf(parsed.solution)); });
+    RecordPuzzleStep([&] { StartPastedPuzzle(parsed); });
+    if (parsed.several)
+        ShowMessage(this, SeveralSolutionsNotice());
+}
+
+// The board part of a paste, also the puzzle given on the command line (no history yet to keep).
+void TForm1::StartPastedPuzzle(const solver::ParsedPuzzle& parsed) {
+    StartPuzzle(CellsOf(parsed.givens), CellsOf(parsed.solution));
     // A new puzzle, as a new game makes one: the save name of the last one goes.
     if (Edit1.Made())
         Edit1->clear();
     // The player goes on typing into the new board, wherever the keyboard was.
     StringGrid1->setFocus(Qt::ShortcutFocusReason);
-    if (parsed.several)
-        ShowMessage(this, SeveralSolutionsNotice());
 }
 
 } // namespace kalvo

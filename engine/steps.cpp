@@ -2,6 +2,7 @@
 
 #include "engine/grid.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -530,6 +531,31 @@ void Prune(const Grid& start, std::vector<Pattern>& made, const Placement& targe
     Replay(start, made, target);
 }
 
+// No single on the board: eliminations, simplest first. One that leads to a single at once wins;
+// else the simplest is made and the search goes on from there. made gets the eliminations made.
+std::optional<Placement> SingleAfterEliminations(const Grid& start, std::vector<Pattern>& made) {
+    Grid g = start;
+    for (;;) {
+        std::optional<Pattern> simplest;
+        for (Technique t : EliminationOrder) {
+            for (const Pattern& p : Find(g, t)) {
+                Grid next = g;
+                Apply(next, p);
+                if (const auto single = FindSingle(next)) {
+                    made.push_back(p);
+                    return single;
+                }
+                if (!simplest)
+                    simplest = p;
+            }
+        }
+        if (!simplest)
+            return std::nullopt;
+        Apply(g, *simplest);
+        made.push_back(*simplest);
+    }
+}
+
 } // namespace
 
 StepResult FindNextStep(const Digits& board) {
@@ -552,32 +578,42 @@ StepResult FindNextStep(const Digits& board) {
     if (const auto single = FindSingle(start))
         return Found(*single, {});
 
-    // No single on the board: eliminations, simplest first. One that leads to a single at once wins;
-    // else the simplest is made and the search goes on from there.
-    Grid g = start;
     std::vector<Pattern> made;
-    for (;;) {
-        std::optional<Pattern> simplest;
-        for (Technique t : EliminationOrder) {
-            for (const Pattern& p : Find(g, t)) {
-                Grid next = g;
-                Apply(next, p);
-                if (const auto single = FindSingle(next)) {
-                    made.push_back(p);
-                    Prune(start, made, *single);
-                    return Found(*single, made);
-                }
-                if (!simplest)
-                    simplest = p;
-            }
-        }
-        if (!simplest)
-            break;
-        Apply(g, *simplest);
-        made.push_back(*simplest);
+    if (const auto single = SingleAfterEliminations(start, made)) {
+        Prune(start, made, *single);
+        return Found(*single, made);
     }
     result.outcome = count == SolutionCount::Several ? StepOutcome::Several : StepOutcome::NeedsTrial;
     return result;
+}
+
+bool SolvesStepByStep(const Digits& board, Technique* hardest) {
+    // The grid of the board's digits alone, as FindNextStep loads it afresh for every step: the
+    // eliminations of one step are not carried into the next.
+    Grid digits;
+    if (!digits.Load(board))
+        return false;
+    Technique most = Technique::NakedSingle;
+    std::vector<Pattern> made;
+    while (!digits.open.Empty()) {
+        std::optional<Placement> single = FindSingle(digits);
+        if (!single) {
+            made.clear();
+            single = SingleAfterEliminations(digits, made);
+            if (!single)
+                return false;
+            for (const Pattern& p : made)
+                most = std::max(most, p.technique);
+        }
+        most = std::max(most, single->kind);
+        // A wrong digit on a board without a solution could be placed where it has no candidate.
+        if (!digits.possible[static_cast<std::size_t>(single->digit - 1)].Has(single->cell))
+            return false;
+        digits.Place(single->cell, single->digit - 1);
+    }
+    if (hardest != nullptr)
+        *hardest = most;
+    return true;
 }
 
 } // namespace kalvo::solver

@@ -81,4 +81,12 @@ struct StepResult {
 // board that keeps the rules.
 StepResult FindNextStep(const Digits& board);
 
+// True when FindNextStep, asked again after each step it gives with that step's digit placed, fills
+// the whole board: every step explained, none needing trial. A board filled that way has exactly one
+// solution, since each step holds in every solution. Takes the same steps as FindNextStep but skips
+// its judging of the board and the pruning of the eliminations, so a generator can ask it for every
+// candidate puzzle. hardest, when given, gets the most advanced technique made on the way (of the
+// eliminations as made, before pruning).
+bool SolvesStepByStep(const Digits& board, Technique* hardest = nullptr);
+
 } // namespace kalvo::solver

@@ -699,7 +699,7 @@ TEST_F(MainWindow, TooltipsNameTheKeys) {
         QWidget* control;
         QStringList keys;
     } cases[] = {
-        {form.SpeedButton1, {"Ctrl+N", "Ctrl+V", "Ctrl+C"}},
+        {form.SpeedButton1, {"Ctrl+N", "Ctrl+V", "Ctrl+C", "Ctrl+U"}},
         {form.SpeedButton7, {"F2", "Shift+F2"}},
         {form.SpeedButton6, {"F3", "Shift+F3", "F6", "F7", "Shift+F7"}},
         {form.SpeedButton2, {"F4", "Shift+F4"}},

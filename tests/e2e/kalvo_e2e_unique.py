@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Ctrl+U in a real X window (Xvfb, openbox, xdotool, xclip): puzzles of one solution turned on, a
+new game at the hardest level has one solution (read out with Ctrl+C and solved here), the choice
+is in inzuvo.ini and still on after a restart, and Ctrl+U turns it off again. The message boxes are
+read with their own Ctrl+C.
+
+Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+"""
+
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kalvo_e2e import (cannot_play, TOOLS, Desktop, Game, check, copy_game, log, read_saves,  # noqa: E402
+                       run_play, wait_for)
+from kalvo_e2e_solver import box_text, clipboard, set_clipboard  # noqa: E402
+
+ON = "已打开：新游戏只出唯一解的题，每一步都能推出来。"
+OFF = "已关闭：新游戏按原来的方式出题。"
+POSTDOC = (528, 163)  # the level button "博士后", in client coordinates
+
+
+def count_solutions(line, limit=2):
+    """Solutions of a one-line puzzle, counted up to limit: plain search, fewest candidates first."""
+    cells = [0 if ch == "." else int(ch) for ch in line]
+    peers = []
+    for i in range(81):
+        r, c = divmod(i, 9)
+        p = {r * 9 + k for k in range(9)} | {k * 9 + c for k in range(9)}
+        p |= {(3 * (r // 3) + a) * 9 + 3 * (c // 3) + b for a in range(3) for b in range(3)}
+        p.discard(i)
+        peers.append(p)
+
+    def search():
+        best, cands = -1, None
+        for i in range(81):
+            if cells[i] == 0:
+                here = set(range(1, 10)) - {cells[p] for p in peers[i]}
+                if cands is None or len(here) < len(cands):
+                    best, cands = i, here
+        if best < 0:
+            return 1
+        found = 0
+        for d in cands:
+            cells[best] = d
+            found += search()
+            if found >= limit:
+                break
+        cells[best] = 0
+        return found
+
+    return search()
+
+
+def new_game_puzzle(game):
+    """Ctrl+N at the hardest level, then the givens read back with Ctrl+C."""
+    game.click(*POSTDOC)
+    set_clipboard(game.desk, "")
+    game.key("ctrl+n")
+    game.key("ctrl+c")
+    line = wait_for(lambda: (lambda t: t if len(t) == 81 else None)(clipboard(game.desk).strip()),
+                    "the puzzle on the clipboard", timeout=10)
+    log("puzzle: " + line)
+    return line
+
+
+def play(desk, exe, files):
+    game = Game(desk, exe, files)
+    desk.xdo("windowactivate", "--sync", game.window)
+    game.key("ctrl+u")
+    check(box_text(game, "mode-on") == ON, "Ctrl+U says the mode is on")
+    saves = os.path.join(files, "inzuvo.ini")
+    check(read_saves(saves).get("jbcolor", {}).get("weiyijie") == "1", "the choice is in inzuvo.ini")
+    line = new_game_puzzle(game)
+    givens = sum(ch != "." for ch in line)
+    check(givens >= 19 and count_solutions(line) == 1, "the new game has one solution (%d givens)" % givens)
+    desk.shot("one-solution-game")
+    game.close_through_window_manager()
+
+    game = Game(desk, exe, files)
+    desk.xdo("windowactivate", "--sync", game.window)
+    line = new_game_puzzle(game)
+    check(count_solutions(line) == 1, "after a restart the new game still has one solution")
+    game.key("ctrl+u")
+    check(box_text(game, "mode-off") == OFF, "Ctrl+U says the mode is off")
+    check(read_saves(saves)["jbcolor"].get("weiyijie") == "0", "the choice off is in inzuvo.ini")
+    time.sleep(0.2)
+    game.close_through_window_manager()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--exe", required=True, help="the game's executable")
+    parser.add_argument("--shots", required=True, help="folder for the screenshots")
+    args = parser.parse_args()
+
+    skip = cannot_play(args.exe, TOOLS)
+    if skip is not None:
+        return skip
+
+    def body(desk, work):
+        exe, files = copy_game(args.exe, work)
+        play(desk, exe, files)
+
+    return run_play(args.shots, lambda work: Desktop("1024x768", work, args.shots), body,
+                    prefix="kalvo-e2e-unique-")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
