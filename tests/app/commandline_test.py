@@ -123,7 +123,7 @@ def main():
         ["--level", "3"],
         ["--puzzle"],
         ["--puzzle", "123"],
-        ["--puzzle", "x" * 81],
+        ["--puzzle", "q" * 81],  # a letter that stands for no cell
         ["--puzzle", "11" + "." * 79],  # two 1s in the top row
         ["--puzzle", "." * 81, "--generate", "2"],
     ]

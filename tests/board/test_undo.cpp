@@ -579,6 +579,7 @@ TEST_F(Undo, APasteCanBeTakenBack) {
     };
     for (const bool inPlay : {true, false}) {
         SCOPED_TRACE(inPlay ? "a game in play" : "no game yet");
+        int markAt = -1;
         GivenCells = SolutionCells = CellArray{};
         GameActive = false;
         for (int col = 0; col < 9; ++col)
@@ -592,6 +593,14 @@ TEST_F(Undo, APasteCanBeTakenBack) {
             click(1, 1);
             key(Qt::Key_2);
             predictionOn(*this);
+            // A pencil mark, kept in the game's own layer, goes with the paste and comes back.
+            for (int i = 80; i >= 0 && markAt < 0; --i)
+                if (GivenCells[std::size_t(i)].isEmpty() && grid->Cells(i / 9, i % 9).isEmpty() &&
+                    i != 2 * 9 + 2)
+                    markAt = i;
+            click(markAt / 9, markAt % 9);
+            QTest::keyClick(grid, Qt::Key_5, Qt::ControlModifier);
+            ASSERT_EQ(grid->Marks(markAt / 9, markAt % 9), 1u << 4);
             click(2, 2);
             key(Qt::Key_6); // tentative
         }
@@ -608,7 +617,13 @@ TEST_F(Undo, APasteCanBeTakenBack) {
         EXPECT_EQ(GivenCells, givens);
         EXPECT_EQ(SolutionCells, solution);
         EXPECT_EQ(GameActive, active);
+        if (markAt >= 0) {
+            EXPECT_EQ(grid->Marks(markAt / 9, markAt % 9), 1u << 4) << "the mark came back";
+        }
         redo();
+        if (markAt >= 0) {
+            EXPECT_EQ(grid->Marks(markAt / 9, markAt % 9), 0u) << "a pasted puzzle starts with none";
+        }
         EXPECT_EQ(shown(), pasted);
         EXPECT_EQ(GivenCells, pastedGivens);
         EXPECT_TRUE(GameActive);
