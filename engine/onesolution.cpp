@@ -116,16 +116,22 @@ std::optional<GivenSet> FromStored(const Digits& solution, int wanted, std::span
     return AddAtRandom(solution, chosen, wanted, random);
 }
 
+// The first line of `text`, without its CR LF or LF, taken off the text.
+std::string_view TakeLine(std::string_view& text) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
 } // namespace
 
 std::vector<std::vector<GivenSet>> ReadGivenSets(std::string_view text) {
     std::vector<std::vector<GivenSet>> sets;
     while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        const std::string_view line = TakeLine(text);
         const std::size_t eq = line.find('=');
         if (line.empty() || line.front() == '#' || eq == std::string_view::npos || line.size() != eq + 82)
             continue;
@@ -163,11 +169,7 @@ std::span<const Digits> LibraryTemplates() {
                               kalvo_resource_zuvo_ini_size);
         // Lines "k=" and 81 digits, k counting up from 1 in the section of templates.
         while (!text.empty()) {
-            const std::size_t end = std::min(text.find('\n'), text.size());
-            std::string_view line = text.substr(0, end);
-            text.remove_prefix(std::min(end + 1, text.size()));
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
+            const std::string_view line = TakeLine(text);
             const std::size_t eq = line.find('=');
             if (eq == std::string_view::npos || line.size() != eq + 82 ||
                 line.substr(0, eq) != std::to_string(all.size() + 1))
