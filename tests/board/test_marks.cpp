@@ -12,6 +12,7 @@
 #include "platform/listcontrols.h"
 #include "platform/stringgrid.h"
 #include "saves/savegames.h"
+#include "support/boardwindow.h"
 #include "support/testenv.h"
 
 #include <QAccessible>
@@ -31,7 +32,7 @@
 #include <memory>
 
 using namespace kalvo;
-using kalvo::test::KalvoTest;
+using kalvo::test::BoardWindow;
 
 namespace {
 
@@ -46,53 +47,11 @@ MarkSet marksOf(std::initializer_list<int> digits) {
     return m;
 }
 
-class Marks : public KalvoTest {
+class Marks : public BoardWindow {
   public:
-    using KalvoTest::takeMessages;
-    void SetUp() override {
-        KalvoTest::SetUp();
-        openWindow();
-    }
-    void TearDown() override {
-        form.reset();
-        KalvoTest::TearDown();
-    }
-    void openWindow() {
-        form = std::make_unique<TForm1>();
-        grid = form->StringGrid1;
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        grid->setFocus();
-        ASSERT_TRUE(grid->hasFocus());
-    }
-    // Givens 1 at (0,0), 5 at (4,0) and 8 at (8,8) of a valid solution, the board in play, a new
-    // history, as a new game leaves them.
-    void startGame() {
-        for (int k = 0; k < 81; ++k) {
-            const int col = k / 9, row = k % 9;
-            SolutionCells[std::size_t(k)] = QString::number(1 + (row * 3 + row / 3 + col) % 9);
-        }
-        for (auto [col, row] : {std::pair{0, 0}, {8, 8}, {4, 0}}) {
-            GivenCells[idx(col, row)] = CommittedCells[idx(col, row)] = SolutionCells[idx(col, row)];
-            grid->SetCells(col, row, GivenCells[idx(col, row)]);
-        }
-        GameActive = true;
-        form->StartNewHistory();
-    }
-    void setCell(int col, int row, const char* text, const char* committed) {
-        grid->SetCells(col, row, QString::fromLatin1(text));
-        CommittedCells[idx(col, row)] = QString::fromLatin1(committed);
-    }
-    void click(int col, int row) {
-        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(col, row).center());
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(grid, k, mods); }
     void mark(int digit, Qt::KeyboardModifiers extra = {}) {
         key(Qt::Key(Qt::Key_0 + digit), Qt::ControlModifier | extra);
     }
-    void undo() { key(Qt::Key_Z, Qt::ControlModifier); }
-    void redo() { key(Qt::Key_Y, Qt::ControlModifier); }
     MarkSet marksAt(int col, int row) const { return grid->Marks(col, row); }
     void setMarks(int col, int row, MarkSet m) { grid->SetMarks(col, row, m); }
     QString description(int col, int row) const {
@@ -134,9 +93,6 @@ class Marks : public KalvoTest {
         setMarks(col, row, kept);
         return with != without;
     }
-
-    std::unique_ptr<TForm1> form;
-    TStringGrid* grid = nullptr;
 };
 
 // ---- The keys -----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "board/boardview.h"
 #include "board/cellentry.h"
 #include "platform/stringgrid.h"
+#include "support/boardwindow.h"
 #include "support/testenv.h"
 
 #include <QAccessible>
@@ -29,7 +30,7 @@
 #include <vector>
 
 using namespace kalvo;
-using kalvo::test::KalvoTest;
+using kalvo::test::BoardWindow;
 
 namespace {
 
@@ -60,52 +61,8 @@ void PrintTo(const Shown& s, std::ostream* os) {
         << (s.prediction ? " prediction" : "");
 }
 
-class Undo : public KalvoTest {
+class Undo : public BoardWindow {
   public:
-    using KalvoTest::takeMessages;
-    void SetUp() override {
-        KalvoTest::SetUp();
-        openWindow();
-    }
-    // A new window, shown and active, with the keyboard on the board.
-    void openWindow() {
-        form = std::make_unique<TForm1>();
-        grid = form->StringGrid1;
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        grid->setFocus();
-        ASSERT_TRUE(grid->hasFocus());
-    }
-    void TearDown() override {
-        form.reset();
-        KalvoTest::TearDown();
-    }
-
-    // A game without the engine: givens in all three layers, a valid solution, the board in play and
-    // a new history, as a new game leaves them. The givens are 1 at (0,0), 5 at (4,0) and 8 at (8,8).
-    void startGame() {
-        for (int k = 0; k < 81; ++k) {
-            const int col = k / 9, row = k % 9;
-            SolutionCells[std::size_t(k)] = QString::number(1 + (row * 3 + row / 3 + col) % 9);
-        }
-        for (auto [col, row] : {std::pair{0, 0}, {8, 8}, {4, 0}}) {
-            GivenCells[idx(col, row)] = CommittedCells[idx(col, row)] = SolutionCells[idx(col, row)];
-            grid->SetCells(col, row, GivenCells[idx(col, row)]);
-        }
-        GameActive = true;
-        form->StartNewHistory();
-    }
-    void setCell(int col, int row, const char* text, const char* committed) {
-        grid->SetCells(col, row, QString::fromLatin1(text));
-        CommittedCells[idx(col, row)] = QString::fromLatin1(committed);
-    }
-    void click(int col, int row) {
-        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(col, row).center());
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(grid, k, mods); }
-    void undo() { key(Qt::Key_Z, Qt::ControlModifier); }
-    void redo() { key(Qt::Key_Y, Qt::ControlModifier); }
     void redoShiftZ() { key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
 
     Shown shown() const {
@@ -160,9 +117,6 @@ class Undo : public KalvoTest {
                           DescribeCell(col, row, text, committed, !GivenCells[idx(col, row)].isEmpty()).name);
             }
     }
-
-    std::unique_ptr<TForm1> form;
-    TStringGrid* grid = nullptr;
 };
 
 // ---- Each kind of step --------------------------------------------------------------------------
@@ -287,7 +241,8 @@ TEST_F(Undo, TheKeysTypeNothingAndTheirReleasesCommitNothing) {
     setCell(4, 4, "7", ""); // a tentative digit left behind when prediction mode was turned off
     click(4, 4);
     const Shown start = shown();
-    for (auto press : {&Undo::undo, &Undo::redo, &Undo::redoShiftZ}) {
+    using Press = void (Undo::*)();
+    for (Press press : std::initializer_list<Press>{&Undo::undo, &Undo::redo, &Undo::redoShiftZ}) {
         (this->*press)();
         EXPECT_EQ(shown(), start);
     }
