@@ -10,53 +10,11 @@ import os
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from sudoku import count_solutions  # noqa: E402
+
 # The level's range of givens, as the level box draws them.
 LEVELS = [("学前", 45, 48), ("小学", 39, 43), ("中学", 34, 36), ("大学", 29, 33), ("博士", 24, 26), ("博士后", 19, 23)]
-
-
-def peers():
-    out = []
-    for i in range(81):
-        r, c = divmod(i, 9)
-        p = {r * 9 + k for k in range(9)} | {k * 9 + c for k in range(9)}
-        br, bc = 3 * (r // 3), 3 * (c // 3)
-        p |= {(br + a) * 9 + bc + b for a in range(3) for b in range(3)}
-        p.discard(i)
-        out.append(p)
-    return out
-
-
-PEERS = peers()
-
-
-def count_solutions(cells, limit=2):
-    """Solutions of a row-by-row board (0 empty), counted up to limit: plain search, fewest candidates first."""
-    cells = list(cells)
-
-    def search():
-        best, best_cands = -1, None
-        for i in range(81):
-            if cells[i] == 0:
-                cands = set(range(1, 10)) - {cells[p] for p in PEERS[i]}
-                if best_cands is None or len(cands) < len(best_cands):
-                    best, best_cands = i, cands
-                    if not cands:
-                        return 0
-        if best < 0:
-            return 1
-        found = 0
-        for d in best_cands:
-            cells[best] = d
-            found += search()
-            if found >= limit:
-                break
-        cells[best] = 0
-        return found
-
-    for i in range(81):
-        if cells[i] and cells[i] in {cells[p] for p in PEERS[i]}:
-            return 0
-    return search()
 
 
 def run(exe, *args):

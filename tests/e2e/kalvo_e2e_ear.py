@@ -30,6 +30,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kalvo_e2e import (TOOLS, Desktop, Failure, Game, cannot_play, check, copy_game, log,  # noqa: E402
                        run_play)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from sudoku import solve  # noqa: E402
 
 try:
     import gi
@@ -157,28 +159,6 @@ def focused(events):
 def renamed(events):
     return [(sender, path) for sender, path, member, args in events
             if member == "PropertyChange" and args[0] == "accessible-name"]
-
-
-def solve(board):
-    """A board of 81 digits (0 for empty), row by row, solved by trying each digit in the first
-    empty cell with the fewest choices."""
-    def choices(i):
-        r, c = divmod(i, 9)
-        seen = {board[r * 9 + k] for k in range(9)} | {board[k * 9 + c] for k in range(9)}
-        br, bc = r // 3 * 3, c // 3 * 3
-        seen |= {board[(br + a) * 9 + bc + b] for a in range(3) for b in range(3)}
-        return [d for d in range(1, 10) if d not in seen]
-
-    empty = [i for i in range(81) if board[i] == 0]
-    if not empty:
-        return True
-    best = min(empty, key=lambda i: len(choices(i)))
-    for d in choices(best):
-        board[best] = d
-        if solve(board):
-            return True
-    board[best] = 0
-    return False
 
 
 class Player:

@@ -17,41 +17,12 @@ from kalvo_e2e import (cannot_play, TOOLS, Desktop, Game, check, copy_game, log,
                        run_play, wait_for)
 from kalvo_e2e_solver import box_text, clipboard, set_clipboard  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from sudoku import board_of, count_solutions  # noqa: E402
+
 ON = "已打开：新游戏只出唯一解的题，每一步都能推出来。"
 OFF = "已关闭：新游戏按原来的方式出题。"
 POSTDOC = (528, 163)  # the level button "博士后", in client coordinates
-
-
-def count_solutions(line, limit=2):
-    """Solutions of a one-line puzzle, counted up to limit: plain search, fewest candidates first."""
-    cells = [0 if ch == "." else int(ch) for ch in line]
-    peers = []
-    for i in range(81):
-        r, c = divmod(i, 9)
-        p = {r * 9 + k for k in range(9)} | {k * 9 + c for k in range(9)}
-        p |= {(3 * (r // 3) + a) * 9 + 3 * (c // 3) + b for a in range(3) for b in range(3)}
-        p.discard(i)
-        peers.append(p)
-
-    def search():
-        best, cands = -1, None
-        for i in range(81):
-            if cells[i] == 0:
-                here = set(range(1, 10)) - {cells[p] for p in peers[i]}
-                if cands is None or len(here) < len(cands):
-                    best, cands = i, here
-        if best < 0:
-            return 1
-        found = 0
-        for d in cands:
-            cells[best] = d
-            found += search()
-            if found >= limit:
-                break
-        cells[best] = 0
-        return found
-
-    return search()
 
 
 def new_game_puzzle(game):
@@ -75,14 +46,14 @@ def play(desk, exe, files):
     check(read_saves(saves).get("jbcolor", {}).get("weiyijie") == "1", "the choice is in inzuvo.ini")
     line = new_game_puzzle(game)
     givens = sum(ch != "." for ch in line)
-    check(givens >= 19 and count_solutions(line) == 1, "the new game has one solution (%d givens)" % givens)
+    check(givens >= 19 and count_solutions(board_of(line)) == 1, "the new game has one solution (%d givens)" % givens)
     desk.shot("one-solution-game")
     game.close_through_window_manager()
 
     game = Game(desk, exe, files)
     desk.xdo("windowactivate", "--sync", game.window)
     line = new_game_puzzle(game)
-    check(count_solutions(line) == 1, "after a restart the new game still has one solution")
+    check(count_solutions(board_of(line)) == 1, "after a restart the new game still has one solution")
     game.key("ctrl+u")
     check(box_text(game, "mode-off") == OFF, "Ctrl+U says the mode is off")
     check(read_saves(saves)["jbcolor"].get("weiyijie") == "0", "the choice off is in inzuvo.ini")
