@@ -563,6 +563,24 @@ def run_play(shots, make_desk, body, prefix="kalvo-e2e-"):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def x11_main(doc, play, tools=TOOLS, prefix="kalvo-e2e-"):
+    """The command line of a play that needs only the game and a 1024x768 X desktop: --exe and
+    --shots read, the tools checked, then play(desk, exe, files) run on a copy of the game. Returns
+    the exit status."""
+    parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--exe", required=True, help="the game's executable")
+    parser.add_argument("--shots", required=True, help="folder for the screenshots")
+    args = parser.parse_args()
+    skip = cannot_play(args.exe, tools)
+    if skip is not None:
+        return skip
+
+    def body(desk, work):
+        exe, files = copy_game(args.exe, work)
+        play(desk, exe, files)
+
+    return run_play(args.shots, lambda work: Desktop("1024x768", work, args.shots), body, prefix=prefix)
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--exe", required=True, help="the game's executable")

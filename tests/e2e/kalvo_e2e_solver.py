@@ -17,15 +17,13 @@ the clipboard, and their caption from the window's name.
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 """
 
-import argparse
 import os
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalvo_e2e import (cannot_play, TOOLS, Desktop, Game, check, copy_game, log,  # noqa: E402
-                       run_play, wait_for)
+from kalvo_e2e import TOOLS, Game, check, log, wait_for, x11_main  # noqa: E402
 
 # The first template of the library, in CellIndex order (down each column), as the tests know it.
 TEMPLATE = "589671234714253689362849751846395127125467893973128465637512948298734516451986372"
@@ -203,21 +201,7 @@ def play(desk, exe, files):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--exe", required=True, help="the game's executable")
-    parser.add_argument("--shots", required=True, help="folder for the screenshots")
-    args = parser.parse_args()
-
-    skip = cannot_play(args.exe, TOOLS + ("xset",))
-    if skip is not None:
-        return skip
-
-    def body(desk, work):
-        exe, files = copy_game(args.exe, work)
-        play(desk, exe, files)
-
-    return run_play(args.shots, lambda work: Desktop("1024x768", work, args.shots), body,
-                    prefix="kalvo-e2e-solver-")
+    return x11_main(__doc__, play, TOOLS + ("xset",), prefix="kalvo-e2e-solver-")
 
 
 if __name__ == "__main__":

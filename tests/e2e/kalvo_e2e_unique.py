@@ -7,14 +7,12 @@ read with their own Ctrl+C.
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 """
 
-import argparse
 import os
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalvo_e2e import (cannot_play, TOOLS, Desktop, Game, check, copy_game, log, read_saves,  # noqa: E402
-                       run_play, wait_for)
+from kalvo_e2e import Game, check, log, read_saves, wait_for, x11_main  # noqa: E402
 from kalvo_e2e_solver import box_text, clipboard, set_clipboard  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -62,21 +60,7 @@ def play(desk, exe, files):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--exe", required=True, help="the game's executable")
-    parser.add_argument("--shots", required=True, help="folder for the screenshots")
-    args = parser.parse_args()
-
-    skip = cannot_play(args.exe, TOOLS)
-    if skip is not None:
-        return skip
-
-    def body(desk, work):
-        exe, files = copy_game(args.exe, work)
-        play(desk, exe, files)
-
-    return run_play(args.shots, lambda work: Desktop("1024x768", work, args.shots), body,
-                    prefix="kalvo-e2e-unique-")
+    return x11_main(__doc__, play, prefix="kalvo-e2e-unique-")
 
 
 if __name__ == "__main__":

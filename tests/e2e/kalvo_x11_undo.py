@@ -12,13 +12,12 @@ The desktop of kalvo_x11_timing.py (Xvfb, openbox, a processor load beside the g
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 """
 
-import argparse
 import os
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalvo_e2e import cannot_play, NEW_GAME, Failure, Game, check, copy_game, log, run_play, wait_for, Desktop  # noqa: E402
+from kalvo_e2e import NEW_GAME, Failure, Game, check, log, wait_for, x11_main  # noqa: E402
 from kalvo_x11_timing import HOLD, Load, cell_state, hold  # noqa: E402
 
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "import", "xset")
@@ -79,19 +78,7 @@ def undo_redo(desk, exe, files):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--exe", required=True, help="the game's executable")
-    parser.add_argument("--shots", required=True, help="folder for the screenshots")
-    args = parser.parse_args()
-    skip = cannot_play(args.exe, TOOLS)
-    if skip is not None:
-        return skip
-
-    def body(desk, work):
-        exe, files = copy_game(args.exe, work)
-        undo_redo(desk, exe, files)
-
-    return run_play(args.shots, lambda work: Desktop("1024x768", work, args.shots), body)
+    return x11_main(__doc__, undo_redo, TOOLS)
 
 
 if __name__ == "__main__":
