@@ -330,6 +330,10 @@ def play_by_ear(desk, game, reader):
                 player.move_to((r, c))
                 player.type_digit(solution[r * 9 + c], board)
                 typed.append(player.cells[(r, c)])
+    # Every typed cell told at least once (the last may still be on its way), then a moment more in
+    # which a second telling would come.
+    reader.wait(lambda: {ref[1] for ref in typed} <= {path for _, path in renamed(reader.history[start:])},
+                "each typed digit told as its cell's new name")
     reader.pump(0.5)
     names = [path for _, path in renamed(reader.history[start:])]
     once = all(names.count(ref[1]) == 1 for ref in typed)
