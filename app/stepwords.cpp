@@ -175,8 +175,10 @@ QString StepWords(const solver::StepResult& result) {
     case StepOutcome::Several:
         // Some empty cell may still hold the same digit in every solution, and a digit that clashes
         // with nothing can still leave the board without one: say only what holds.
-        return QStringLiteral("从现在的盘面出发有多个解，用这里的技巧推不出确定的下一步。把棋盘填满且"
-                              "不违反规则就算对；“小 助 手”（F3）会给出其中一个解在选中格的数字。");
+        return QStringLiteral(
+            "从现在的盘面出发有多个解，用这里的技巧推不出确定的下一步。把棋盘填满且"
+            "不违反规则就算对；“小 助 手”（F3）会给出其中一个解在选中格的数字。按 Ctrl+U 可以让新游戏"
+            "只出唯一解的题。");
     case StepOutcome::NeedsTrial:
         return QStringLiteral("这局只有一个解，但下一步用这里的技巧推不出来，要用更难的技巧或者试填。");
     case StepOutcome::Found:
@@ -304,6 +306,11 @@ QString PasteErrorWords(const solver::ParsedPuzzle& parsed, std::string_view tex
             .arg(cell >= 0 && cell < 81 ? parsed.givens[static_cast<std::size_t>(cell)] : 0)
             .arg(clash ? HouseName(clash->house) : QString());
     }
+    case PuzzleTextError::Ambiguous:
+        return QStringLiteral("%1第 %2 行分不清每个数字在哪一格：空着的格要用 0 或 . 写出来，"
+                              "或者每格之间都用制表符或表格线隔开。")
+            .arg(content)
+            .arg(parsed.count);
     case PuzzleTextError::NoSolution:
         break;
     }
