@@ -339,13 +339,19 @@ class Game:
         self.desk.xdo("windowactivate", "--sync", box, "key", "Return")
         wait_for(lambda: box not in self.desk.visible(), "the message box to close")
 
-    def close_through_window_manager(self):
-        self.desk.xdo("windowactivate", "--sync", self.window)
-        self.desk.xdo("key", "alt+F4")
+    def close_through_window_manager(self, keys=True):
+        """Alt+F4, or with keys false the window manager's close asked without a key (wmctrl):
+        with a screen reader's bridge on, Qt holds each key until the reader has seen it, and
+        loses those still held when the game ends at once."""
+        if keys:
+            self.desk.xdo("windowactivate", "--sync", self.window)
+            self.desk.xdo("key", "alt+F4")
+        else:
+            self.desk.run("wmctrl", "-i", "-c", self.window)
         try:
             self.proc.wait(timeout=patience(30))
         except subprocess.TimeoutExpired:
-            raise Failure("the game did not end after Alt+F4")
+            raise Failure("the game did not end after the window manager's close")
         if self.proc.returncode != 0:
             with open(self.log_path, errors="replace") as f:
                 raise Failure("the game ended with status %d:\n%s" % (self.proc.returncode, f.read()[-3000:]))
@@ -427,6 +433,14 @@ def sanitizer_env(work, extra_suppressions=()):
                     out.write(f.read() + "\n")
         options = [o for o in options if not o.startswith("suppressions=")] + ["suppressions=" + combined]
         env["LSAN_OPTIONS"] = ":".join(options)
+        # Libraries that the game loads and unloads again stay loaded, so that a leak of theirs is
+        # reported with their name, which the suppressions can give (wayland-lsan.supp). The
+        # sanitizer runtime then comes second among the libraries loaded first; it works as well
+        # there, and is told not to refuse.
+        keep = os.environ.get("KALVO_KEEP_LOADED")
+        if keep and os.path.exists(keep):
+            env["LD_PRELOAD"] = keep
+            env["ASAN_OPTIONS"] = ":".join(o for o in (env.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)
     return env
 
 
