@@ -34,6 +34,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace kalvo {
@@ -85,6 +86,30 @@ class OnFirstShow : public QObject {
     std::function<void()> action_;
 };
 
+// Runs an action at the first turn of the event loop after the window's first picture, then stays
+// quiet: what the player does not see in the window itself waits until the window is drawn.
+class AfterFirstPicture : public QObject {
+  public:
+    AfterFirstPicture(QWidget* watched, std::function<void()> action)
+        : QObject(watched), action_(std::move(action)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && action_) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                const auto action = std::move(action_);
+                action_ = nullptr;
+                action();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> action_;
+};
+
 // Connects a signal to a handler so that a failure ends the handler in the error box.
 template <class Sender, class Signal>
 void wire(Sender* sender, Signal signal, TForm1* form, void (TForm1::*handler)()) {
@@ -122,7 +147,11 @@ TForm1::TForm1() {
     // Customised, so that the window manager is told of the missing maximise button too.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(applicationIcon());
+    // The icon reaches the window manager as one large property (all four sizes, 276 KB of pixels),
+    // which the window manager reads before it frames the window: given after the first picture,
+    // neither the game nor the window manager makes the window wait for it, and its pixels are not
+    // in the game's memory before then.
+    new AfterFirstPicture(this, [this] { setWindowIcon(applicationIcon()); });
     setFont(DesignFont(SansSerif, 11));
     SetColor(this, QPalette::Window, clMoneyGreen);
     resize(619, 494);

@@ -112,14 +112,22 @@ class FloorWindow : public QWidget {
 enum class Kind { Bare, Floor, Game };
 
 int child(int argc, char** argv, Kind kind) {
+    const long long begun = nowNs();
     QApplication app(argc, argv);
     FirstPaint probe;
     if (kind == Kind::Game) {
         QTemporaryDir dir;
         scratch = &dir;
         kalvo::SetProgramFolderForTesting(dir.path());
+        const long long made = nowNs();
         kalvo::SetUpApplication(app);
+        const long long setUp = nowNs();
         kalvo::TForm1 form;
+        // Where the start went before the window was shown, for a look by hand.
+        if (qEnvironmentVariableIsSet("KALVO_BENCH_PHASES"))
+            std::fprintf(
+                stderr, "application %.2f ms, set-up (translation, fonts, bus) %.2f ms, window %.2f ms\n",
+                double(made - begun) / 1e6, double(setUp - made) / 1e6, double(nowNs() - setUp) / 1e6);
         form.installEventFilter(&probe);
         form.show();
         return QApplication::exec();

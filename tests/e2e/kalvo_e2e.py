@@ -71,15 +71,35 @@ def check(condition, what):
     log("ok: " + what)
 
 
+def _wait_scale():
+    """How many times longer than on a plain build the game may take to answer: a game built with
+    the sanitizers runs several times slower, and slower still on a machine busy with other tests
+    (KALVO_GAME_SANITIZED, which the build sets); KALVO_E2E_WAIT_SCALE gives any factor by hand."""
+    given = os.environ.get("KALVO_E2E_WAIT_SCALE")
+    if given:
+        return max(1.0, float(given))
+    return 5.0 if os.environ.get("KALVO_GAME_SANITIZED") else 1.0
+
+
+WAIT_SCALE = _wait_scale()
+
+
+def patience(seconds):
+    """A time that the game needs on a plain build, stretched as this run needs it (WAIT_SCALE):
+    the limit of a wait, or a silence in which something must not come."""
+    return seconds * WAIT_SCALE
+
+
 def wait_for(probe, what, timeout=15.0, interval=0.2):
-    """Polls until probe() gives a true value, which it returns."""
-    deadline = time.monotonic() + timeout
+    """Polls until probe() gives a true value, which it returns; timeout is for a plain build, and
+    stretched by WAIT_SCALE."""
+    deadline = time.monotonic() + patience(timeout)
     while True:
         value = probe()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
+            raise Failure("timed out after %.0f s waiting for %s" % (patience(timeout), what))
         time.sleep(interval)
 
 
@@ -209,7 +229,9 @@ class Desktop:
         return proc
 
     def run(self, *cmd, check=True, timeout=20, raw=False):
-        result = subprocess.run(cmd, env=self.env, stdin=subprocess.DEVNULL, capture_output=True, timeout=timeout)
+        # The tools wait on the game: xdotool --sync for its windows, xclip for its clipboard.
+        result = subprocess.run(cmd, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                                timeout=patience(timeout))
         if check and result.returncode != 0:
             raise Failure("%s failed: %s" % (" ".join(cmd), result.stderr.decode(errors="replace").strip()))
         return result.stdout if raw else result.stdout.decode(errors="replace")
@@ -317,13 +339,19 @@ class Game:
         self.desk.xdo("windowactivate", "--sync", box, "key", "Return")
         wait_for(lambda: box not in self.desk.visible(), "the message box to close")
 
-    def close_through_window_manager(self):
-        self.desk.xdo("windowactivate", "--sync", self.window)
-        self.desk.xdo("key", "alt+F4")
+    def close_through_window_manager(self, keys=True):
+        """Alt+F4, or with keys false the window manager's close asked without a key (wmctrl):
+        with a screen reader's bridge on, Qt holds each key until the reader has seen it, and
+        loses those still held when the game ends at once."""
+        if keys:
+            self.desk.xdo("windowactivate", "--sync", self.window)
+            self.desk.xdo("key", "alt+F4")
+        else:
+            self.desk.run("wmctrl", "-i", "-c", self.window)
         try:
-            self.proc.wait(timeout=30)
+            self.proc.wait(timeout=patience(30))
         except subprocess.TimeoutExpired:
-            raise Failure("the game did not end after Alt+F4")
+            raise Failure("the game did not end after the window manager's close")
         if self.proc.returncode != 0:
             with open(self.log_path, errors="replace") as f:
                 raise Failure("the game ended with status %d:\n%s" % (self.proc.returncode, f.read()[-3000:]))
@@ -353,14 +381,18 @@ def enter_text(game, text):
     character by binding its keysym to a spare key for the moment, so CJK needs no input method;
     should that not come through, the text is pasted from the X clipboard instead."""
     game.desk.xdo("type", "--delay", 80, text)
-    time.sleep(0.2)
-    if clipboard_text(game) == text:
+    # Read back until the game has taken the keys: a slow game copies what it held before.
+    try:
+        wait_for(lambda: clipboard_text(game) == text, "the typed name", timeout=2)
         return "xdotool type"
+    except Failure:
+        pass
     clip = subprocess.Popen(["xclip", "-i", "-selection", "clipboard", "-loops", "1"], env=game.desk.env,
                             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    clip.communicate(text.encode(), timeout=5)
+    clip.communicate(text.encode(), timeout=patience(5))
     game.key("ctrl+a", "ctrl+v")
-    check(clipboard_text(game) == text, "the name field holds " + text)
+    wait_for(lambda: clipboard_text(game) == text, "the name field to hold " + text, timeout=5)
+    log("ok: the name field holds " + text)
     return "the clipboard (xclip, Ctrl+V)"
 
 
@@ -401,6 +433,14 @@ def sanitizer_env(work, extra_suppressions=()):
                     out.write(f.read() + "\n")
         options = [o for o in options if not o.startswith("suppressions=")] + ["suppressions=" + combined]
         env["LSAN_OPTIONS"] = ":".join(options)
+        # Libraries that the game loads and unloads again stay loaded, so that a leak of theirs is
+        # reported with their name, which the suppressions can give (wayland-lsan.supp). The
+        # sanitizer runtime then comes second among the libraries loaded first; it works as well
+        # there, and is told not to refuse.
+        keep = os.environ.get("KALVO_KEEP_LOADED")
+        if keep and os.path.exists(keep):
+            env["LD_PRELOAD"] = keep
+            env["ASAN_OPTIONS"] = ":".join(o for o in (env.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)
     return env
 
 
@@ -417,8 +457,12 @@ def play(desk, exe, files, reference):
 
     game = Game(desk, exe, files)
     desk.shot("started")
-    icons = desk.run("xprop", "-len", "2000000", "-id", game.window, "_NET_WM_ICON")
-    sizes = set(re.findall(r"Icon \((\d+) x \1\)", icons))
+    # The icon is given once the window's first picture is drawn.
+    def icon_sizes():
+        icons = desk.run("xprop", "-len", "2000000", "-id", game.window, "_NET_WM_ICON", check=False)
+        return set(re.findall(r"Icon \((\d+) x \1\)", icons))
+
+    sizes = wait_for(icon_sizes, "the window icon")
     check({"16", "32", "48", "256"} <= sizes, "the window icon comes in 16, 32, 48 and 256 pixels")
     wait_for(lambda: os.path.exists(zuvo), ZUVO)
     check(same_file(zuvo, reference), "zuvo.ini holds the embedded template library")
@@ -527,13 +571,14 @@ def copy_game(exe, work):
 def run_play(shots, make_desk, body, prefix="kalvo-e2e-"):
     """Runs body(desk, work) on a desktop that make_desk(work) starts, in a private work folder with
     its own runtime and data folders, the screenshots in shots; a failure is logged with a
-    screenshot, and the whole run stays well inside two minutes (a hang ends here rather than at
-    ctest's limit). Returns the exit status."""
+    screenshot, and the whole run stays well inside two minutes, WAIT_SCALE times that for a sanitized
+    game (a hang ends here rather than at ctest's limit). Returns the exit status."""
     def out_of_time(*_):
-        raise Failure("the run took over 110 s")
+        raise Failure("the run took over %d s" % limit)
 
+    limit = int(patience(110))  # inside the test's own time limit, which the build stretches alike
     signal.signal(signal.SIGALRM, out_of_time)
-    signal.alarm(110)
+    signal.alarm(limit)
     shutil.rmtree(shots, ignore_errors=True)
     os.makedirs(shots)
     work = tempfile.mkdtemp(prefix=prefix)

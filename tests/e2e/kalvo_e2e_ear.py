@@ -29,7 +29,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kalvo_e2e import (TOOLS, Desktop, Failure, Game, cannot_play, check, copy_game, log,  # noqa: E402
-                       run_play)
+                       patience, run_play)
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from sudoku import solve  # noqa: E402
 
@@ -90,7 +90,8 @@ class Reader:
             time.sleep(0.02)
 
     def call(self, ref, interface, method, args=None):
-        reply = self.bus.call_sync(ref[0], ref[1], interface, method, args, None, Gio.DBusCallFlags.NONE, 5000, None)
+        reply = self.bus.call_sync(ref[0], ref[1], interface, method, args, None, Gio.DBusCallFlags.NONE,
+                                   int(patience(5) * 1000), None)
         return reply.unpack()
 
     def prop(self, ref, name):
@@ -134,14 +135,15 @@ class Reader:
         return None
 
     def wait(self, probe, what, timeout=10.0):
-        deadline = time.monotonic() + timeout
+        """Until probe() gives a true value, which it returns; timeout is for a plain build."""
+        deadline = time.monotonic() + patience(timeout)
         while True:
             self.pump()
             value = probe()
             if value:
                 return value
             if time.monotonic() > deadline:
-                raise Failure("timed out waiting for " + what)
+                raise Failure("timed out after %.0f s waiting for %s" % (patience(timeout), what))
             time.sleep(0.05)
 
     def take(self):
@@ -194,7 +196,7 @@ class Player:
             return place if expected is None or place == expected else None
 
         self.reader.wait(landed, what)
-        self.reader.pump(settle)
+        self.reader.pump(patience(settle))
         seen.extend(focused(self.reader.take()))
         last = seen[-1][1]
         if last not in self.cells:
@@ -334,7 +336,7 @@ def play_by_ear(desk, game, reader):
     # which a second telling would come.
     reader.wait(lambda: {ref[1] for ref in typed} <= {path for _, path in renamed(reader.history[start:])},
                 "each typed digit told as its cell's new name")
-    reader.pump(0.5)
+    reader.pump(patience(0.5))
     names = [path for _, path in renamed(reader.history[start:])]
     once = all(names.count(ref[1]) == 1 for ref in typed)
     check(once, "each of the %d digits typed was told once as its cell's new name" % len(typed))
@@ -379,7 +381,7 @@ def main():
     missing = [with_gi()] if with_gi() else []
     if not os.path.exists(BUS_LAUNCHER):
         missing.append("at-spi2-core")
-    tools = TOOLS + ("dbus-daemon",)
+    tools = TOOLS + ("dbus-daemon", "wmctrl")
     if args.wayland:
         import kalvo_e2e_wayland as wayland
         tools = wayland.TOOLS + ("dbus-daemon",)
@@ -403,7 +405,7 @@ def main():
             game = Game(desk, exe, files, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
             desk.xdo("windowactivate", "--sync", game.window)
             play_by_ear(desk, game, reader)
-            game.close_through_window_manager()
+            game.close_through_window_manager(keys=False)
 
     def make_desk(work):
         return wayland.Weston(work, args.shots) if args.wayland else Desktop("1024x768", work, args.shots)

@@ -24,7 +24,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kalvo_e2e import (cannot_play, EDIT1, INZUVO, LIST_EMPTY_PART, SKY_BLUE, Desktop, Failure, Game, check,  # noqa: E402
-                       copy_game, differs, log, read_saves, run_play, sanitizer_env, wait_for)
+                       copy_game, differs, log, patience, read_saves, run_play, sanitizer_env, wait_for)
 
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "import")
 LIST_LEFT, LIST_TOP, ITEM_HEIGHT = 184 + 16, 56 + 48, 20  # the list of saves, in client coordinates
@@ -215,11 +215,11 @@ def placement_on(desk, exe, files, size, scale):
                       "the settings dialog")[0]
     dialog_frame = settled_frame(desk, dialog)
     check(inside(dialog_frame, size), "the settings dialog lies on the screen: %s" % (dialog_frame,))
-    time.sleep(0.3)
+    time.sleep(patience(0.3))
     first = desk.pixels(dialog)
     desk.shot("placement-dialog-opened-%s" % scale)
     game.key("Tab", "shift+Tab")  # away and back: now the keyboard has surely moved the focus
-    time.sleep(0.3)
+    time.sleep(patience(0.3))
     again = desk.pixels(dialog)
     desk.shot("placement-dialog-%s" % scale)
     changed = [(x, y) for y in range(first.height) for x in range(first.width) if first.at(x, y) != again.at(x, y)]
@@ -243,7 +243,7 @@ def placement_on(desk, exe, files, size, scale):
     # wholly on the screen, their frames included.
     x, y, w, h = frame_of(desk, game.window)
     desk.xdo("windowmove", "--sync", game.window, size[0] - w // 2, size[1] - h // 2, check=False)
-    time.sleep(0.5)
+    time.sleep(patience(0.5))
     desk.xdo("windowactivate", "--sync", game.window)
     for keys, name in ((("Menu", "Down", "Down", "Return"), "the settings dialog"), (("F1",), "the help box")):
         before = kalvo_windows(desk)

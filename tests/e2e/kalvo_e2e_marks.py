@@ -19,7 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kalvo_e2e as e2e  # noqa: E402
-from kalvo_e2e import CREAM, GRID_LEFT, GRID_TOP, PITCH, check, log, wait_for  # noqa: E402
+from kalvo_e2e import CREAM, GRID_LEFT, GRID_TOP, PITCH, check, log, patience, wait_for  # noqa: E402
 
 X11_TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "import")
 
@@ -155,7 +155,7 @@ def main():
         play(desk, game, docs)
         game.proc.terminate()
         try:
-            game.proc.wait(timeout=10)
+            game.proc.wait(timeout=patience(10))
         except subprocess.TimeoutExpired:
             game.proc.kill()
 

@@ -23,7 +23,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalvo_e2e import TOOLS, Game, check, log, wait_for, x11_main  # noqa: E402
+from kalvo_e2e import TOOLS, Game, check, log, patience, wait_for, x11_main  # noqa: E402
 
 # The first template of the library, in CellIndex order (down each column), as the tests know it.
 TEMPLATE = "589671234714253689362849751846395127125467893973128465637512948298734516451986372"
@@ -41,7 +41,7 @@ PUZZLE = "".join("." if (i // 9, i % 9) in BLANKS else SOLUTION[i] for i in rang
 # Two solutions: rows 1 and 5 hold 5 7 and 7 5 in the first two columns, a rectangle over two boxes.
 RECTANGLE = [(0, 0), (0, 1), (4, 0), (4, 1)]
 TWO_SOLUTIONS = "".join("." if (i // 9, i % 9) in RECTANGLE else SOLUTION[i] for i in range(81))
-SILENCE = 1.5  # seconds to wait for a box that must not come
+SILENCE = patience(1.5)  # seconds to wait for a box that must not come
 
 
 def grid_text(line):
@@ -123,7 +123,7 @@ def play(desk, exe, files):
         no_box(game, keys)
     set_clipboard(desk, "before")
     game.key("ctrl+c")
-    time.sleep(0.5)
+    time.sleep(patience(0.5))
     check(clipboard(desk) == "before", "Ctrl+C before any game leaves the clipboard alone")
 
     # Ctrl+V from a level button: the puzzle is the game, and the board has the keyboard.
@@ -188,7 +188,7 @@ def play(desk, exe, files):
     desk.xdo("keydown", "shift+F3")
     try:
         wait_for(lambda: boxes(game), "the next step's box")
-        time.sleep(1.5)
+        time.sleep(SILENCE)
         check(len(boxes(game)) == 1, "one box while Shift+F3 is held")
     finally:
         desk.xdo("keyup", "shift+F3")

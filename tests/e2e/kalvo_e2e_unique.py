@@ -29,8 +29,9 @@ def new_game_puzzle(game):
     set_clipboard(game.desk, "")
     game.key("ctrl+n")
     game.key("ctrl+c")
+    # A draw of one solution at the hardest level takes seconds on a machine busy with other tests.
     line = wait_for(lambda: (lambda t: t if len(t) == 81 else None)(clipboard(game.desk).strip()),
-                    "the puzzle on the clipboard", timeout=10)
+                    "the puzzle on the clipboard", timeout=30)
     log("puzzle: " + line)
     return line
 

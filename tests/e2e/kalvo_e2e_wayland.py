@@ -22,7 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kalvo_e2e as e2e  # noqa: E402
-from kalvo_e2e import Failure, check, log, wait_for  # noqa: E402
+from kalvo_e2e import Failure, check, log, patience, wait_for  # noqa: E402
 
 TOOLS = ("Xvfb", "weston", "xdotool", "import")
 SIZE = (1024, 768)
@@ -205,7 +205,7 @@ class WaylandGame(e2e.Game):
         if spot is None:
             raise Failure("no part of the board left uncovered by " + name)
         self.click(*spot)
-        time.sleep(0.6)
+        time.sleep(patience(0.6))  # time for a wrong raise to show
         after = self.picture()
         kept = sum(1 for p in covered if after.at(*p) == colour)
         self.desk.shot(name.replace(" ", "-") + "-after-click")

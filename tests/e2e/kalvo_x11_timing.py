@@ -28,7 +28,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kalvo_e2e import (cannot_play, CREAM, GRID_LEFT, GRID_TOP, NEW_GAME, PITCH, ZUVO, Desktop, Failure, Game,  # noqa: E402
-                       check, copy_game, differs, log, parse_ppm, run_play, sanitizer_env, wait_for)
+                       check, copy_game, differs, log, parse_ppm, patience, run_play, sanitizer_env, wait_for)
 
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "import")
 HOLD = 2.5  # seconds a key is held: over a second and a half of repeats after the 660 ms delay
@@ -189,12 +189,12 @@ def early_close(desk, exe, files):
             asked = time.monotonic()
             how = "by title" if by_title else "by id"
             try:
-                proc.wait(timeout=5)
+                proc.wait(timeout=patience(5))
             except subprocess.TimeoutExpired:
                 proc.kill()
                 proc.wait()
-                raise Failure("the game did not end within 5 s of a close (%s) asked %.2f s after its window appeared"
-                              % (how, asked - appeared))
+                raise Failure("the game did not end within %.0f s of a close (%s) asked %.2f s after its window "
+                              "appeared" % (patience(5), how, asked - appeared))
             check(proc.returncode == 0 and not os.path.exists(zuvo),
                   "closed (%s) %.2f s after its window appeared, the game ended in %.2f s, status %d, "
                   "zuvo.ini deleted" % (how, asked - appeared, time.monotonic() - asked, proc.returncode))
