@@ -22,6 +22,8 @@ constexpr const char* Help =
     "      --level  学前、小学、中学、大学、博士、博士后，或1到6（默认：小学）\n"
     "      --unique 只出唯一解、每一步都能推出来的题\n"
     "      --seed   随机数种子，同一种子出同样的题\n"
+    "  kalvo --resume        打开游戏，接着玩上次没完成的游戏（没有时以状态2结束）\n"
+    "  kalvo --record        不开窗口，输出成绩记录\n"
     "  kalvo --help          显示本说明\n";
 
 constexpr std::string_view LevelNames[] = {"学前", "小学", "中学", "大学", "博士", "博士后"};
@@ -63,6 +65,20 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, std::FILE* out, s
         std::fputs(Help, out);
         std::fflush(out);
         return CommandLine{0, std::nullopt};
+    }
+    if (has("--record")) {
+        if (has("--resume") || has("--puzzle") || has("--generate"))
+            return Fail(err, "--record 不能和 --resume、--puzzle 或 --generate 一起用");
+        CommandLine line;
+        line.record = true;
+        return line;
+    }
+    if (has("--resume")) {
+        if (has("--puzzle") || has("--generate"))
+            return Fail(err, "--resume 不能和 --puzzle 或 --generate 一起用");
+        CommandLine line;
+        line.resume = true;
+        return line;
     }
     if (has("--puzzle")) {
         std::optional<std::string_view> text;

@@ -1,5 +1,6 @@
 // The command line: puzzles printed without a window (--generate), a puzzle put in play at start
-// (--puzzle), and --help. Anything else on the line is left to Qt, as before these options were made.
+// (--puzzle), the kept game resumed (--resume), the record printed (--record), and --help. Anything else on
+// the line is left to Qt, as before these options were made.
 #pragma once
 
 #include "engine/puzzletext.h"
@@ -14,6 +15,10 @@ struct CommandLine {
     std::optional<int> exitStatus;
     // The puzzle that --puzzle puts in play once the window is open.
     std::optional<solver::ParsedPuzzle> puzzle;
+    // --resume: the game kept from the last run, once the window is open (none kept: status 2).
+    bool resume = false;
+    // --record: the record of solved games printed, without a window.
+    bool record = false;
 };
 
 // Reads the options; prints the puzzles, the help or an error on out and err. An error (an option it

@@ -54,7 +54,7 @@ void TForm1::SpeedButton8Click() {
         name.isEmpty()
             ? SaveOutcome::EmptyName
             : SaveGame(*SaveFile, name, EncodeSave(BoardTexts(*StringGrid1), SolutionCells, GivenCells),
-                       EncodeMarks(BoardMarks()));
+                       EncodeMarks(BoardMarks()), GameTime.Elapsed());
     if (outcome != SaveOutcome::Saved) {
         ShowMessage(this, SaveRefusalMessage(outcome));
         Edit1->setFocus(Qt::OtherFocusReason);
@@ -110,6 +110,8 @@ void TForm1::SpeedButton10Click() {
         }
     GameActive = true;
     StartNewHistory();
+    // The save's time goes on; an older save has none and counts from nothing.
+    BeginPlay(GameStart::Loaded, saved->elapsedMs.value_or(0));
     hidePanel(*this, Panel2);
     if (saved->marksDamaged)
         ShowMessage(this, DamagedMarksMessage());
