@@ -107,10 +107,8 @@ def play(desk, exe, files):
     type_everywhere(game, kept["bcdaan"])
     game.key("F2")
     check(box_text(game, "verdict") == RIGHT, "F2 says right")
-    box = wait_for(lambda: [w for w in desk.visible() if w != game.window] or ["none"], "a best-time box", timeout=3)
-    if box != ["none"]:
-        text = box_text(game, "best-time")
-        check(text.startswith("新纪录！小学最快："), "the first solve is a best time, said as the title time is on")
+    check(box_text(game, "best-time").startswith("新纪录！小学最快："),
+          "the first solve is a best time, said as the title time is on")
     check(read_kept(kept_path).get("shuju", "") == "", "the finished game is kept no more")
 
     game.key("ctrl+h")
