@@ -51,6 +51,8 @@ CommandLine RunHelp(const Given&, std::FILE* out, std::FILE*);
 CommandLine RunVersion(const Given&, std::FILE* out, std::FILE*);
 CommandLine RunPuzzle(const Given& given, std::FILE*, std::FILE* err);
 CommandLine RunGenerate(const Given& given, std::FILE* out, std::FILE* err);
+CommandLine RunResume(const Given&, std::FILE*, std::FILE*);
+CommandLine RunRecord(const Given&, std::FILE*, std::FILE*);
 
 constexpr Option Options[] = {
     {"puzzle", nullptr, "题目", nullptr, "打开游戏，玩这道题（81个字符，逐行，“.”或“0”为空格）", RunPuzzle},
@@ -60,6 +62,8 @@ constexpr Option Options[] = {
      nullptr},
     {"unique", nullptr, nullptr, "generate", "只出唯一解、每一步都能推出来的题", nullptr},
     {"seed", nullptr, "数", "generate", "随机数种子，同一种子出同样的题", nullptr},
+    {"resume", nullptr, nullptr, nullptr, "打开游戏，接着玩上次没完成的游戏（没有时以状态2结束）", RunResume},
+    {"record", nullptr, nullptr, nullptr, "不开窗口，输出成绩记录", RunRecord},
     {"help", "h", nullptr, nullptr, "显示本说明", RunHelp},
     {"version", nullptr, nullptr, nullptr, "显示版本号", RunVersion},
 };
@@ -258,6 +262,19 @@ CommandLine RunGenerate(const Given& given, std::FILE* out, std::FILE* err) {
         }
     }
     return Printed(out);
+}
+
+// Both need the program's folders, which program entry knows once Qt is set up: they only say so here.
+CommandLine RunResume(const Given&, std::FILE*, std::FILE*) {
+    CommandLine line;
+    line.resume = true;
+    return line;
+}
+
+CommandLine RunRecord(const Given&, std::FILE*, std::FILE*) {
+    CommandLine line;
+    line.record = true;
+    return line;
 }
 
 // "--name" as the player would write it: Qt's one-dash options and our one-letter aliases with one dash.

@@ -1,7 +1,7 @@
 // The command line: puzzles printed without a window (--generate), a puzzle put in play at start
-// (--puzzle), --help and --version. Qt's own options (-platform, -style, …) are accepted beside any of
-// them and left for QApplication to read; anything else ends the program with status 2 and its reason,
-// before a window opens.
+// (--puzzle), the kept game resumed (--resume), the record printed (--record), --help and --version.
+// Qt's own options (-platform, -style, …) are accepted beside any of them and left for QApplication to
+// read; anything else ends the program with status 2 and its reason, before a window opens.
 #pragma once
 
 #include "engine/puzzletext.h"
@@ -16,6 +16,10 @@ struct CommandLine {
     std::optional<int> exitStatus;
     // The puzzle that --puzzle puts in play once the window is open.
     std::optional<solver::ParsedPuzzle> puzzle;
+    // --resume: the game kept from the last run, once the window is open (none kept: status 2).
+    bool resume = false;
+    // --record: the record of solved games printed, without a window.
+    bool record = false;
 };
 
 // Reads the options; prints the puzzles, the help, the version or an error on out and err. An error

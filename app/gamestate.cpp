@@ -14,6 +14,7 @@ bool GameActive = false;
 TColor GradientStartColor = 0;
 TColor GradientEndColor = 0;
 int GradientDirection = 0;
+PlayInfo CurrentPlay;
 
 void ResetGameState() {
     CurrentCol = 0;
@@ -28,6 +29,7 @@ void ResetGameState() {
     GradientStartColor = 0;
     GradientEndColor = 0;
     GradientDirection = 0;
+    CurrentPlay = PlayInfo();
 }
 
 } // namespace kalvo

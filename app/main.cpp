@@ -3,8 +3,12 @@
 #include "app/application.h"
 #include "app/commandline.h"
 #include "app/mainform.h"
+#include "app/playoptions.h"
 #include "app/stepwords.h"
+#include "platform/inifile.h"
 #include "platform/messagebox.h"
+#include "saves/keptgame.h"
+#include "saves/records.h"
 
 #include <QApplication>
 
@@ -14,6 +18,25 @@ int main(int argc, char** argv) {
     const kalvo::CommandLine line = kalvo::ReadCommandLine(argc, argv, stdout, stderr);
     if (line.exitStatus)
         return *line.exitStatus;
+    if (line.record) {
+        // Only to know where the files live.
+        QCoreApplication core(argc, argv);
+        const QByteArray table =
+            kalvo::RecordTable(kalvo::ReadRecord(kalvo::RecordFileName())).toUtf8() + '\n';
+        std::fwrite(table.constData(), 1, std::size_t(table.size()), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    if (line.resume) {
+        // Refused before anything is shown, and without a display, so that a script can tell.
+        QCoreApplication core(argc, argv);
+        const kalvo::KeptRead kept = kalvo::ReadKeptGame(kalvo::IniFile(kalvo::KeptGameFileName()));
+        if (kept.status != kalvo::KeptStatus::Kept) {
+            const QString words = kept.status == kalvo::KeptStatus::None ? kalvo::NoKeptGameMessage()
+                                                                         : kalvo::DamagedKeptGameMessage();
+            std::fprintf(stderr, "kalvo: %s\n", words.toUtf8().constData());
+            return 2;
+        }
+    }
     QApplication app(argc, argv);
     kalvo::SetUpApplication(app);
     kalvo::TForm1 form;
@@ -23,6 +46,10 @@ int main(int argc, char** argv) {
         // Said once, as a pasted puzzle says it.
         if (line.puzzle->several)
             kalvo::ShowMessage(&form, kalvo::SeveralSolutionsNotice());
+    } else if (line.resume) {
+        form.ResumeKey();
+    } else if (kalvo::ResumeAtStart()) {
+        form.ResumeAtStartup();
     }
     return QApplication::exec();
 }

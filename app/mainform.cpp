@@ -166,6 +166,7 @@ TForm1::TForm1() {
     createKeys();
     createHistoryKeys();
     createMarkKeys();
+    createKeepKeys();
     InstallShiftF10ContextMenu(this);
 
     RunHandler(this, [this] { FormCreate(); });
@@ -206,13 +207,18 @@ void TForm1::createControls() {
     SpeedButton5 = command(u"退出游戏", "exit", clNavy, 440);
     // What each button does and the keys that do it and its kin, for players who look for keys.
     // SpeedButton1's tooltip says whether Ctrl+U is on: ShowOneSolutionMode, once the setting is read.
-    SpeedButton7->setToolTip(QStringLiteral("核查答案（填满后）：F2\n检查目前有无错误：Shift+F2"));
+    SpeedButton7->setToolTip(QStringLiteral(
+        "核查答案（填满后）：F2\n检查目前有无错误：Shift+F2\n成绩记录（各等级最快用时）：Ctrl+H"));
     SpeedButton6->setToolTip(
         QStringLiteral("显示当前格的答案：F3\n下一步提示及理由：Shift+F3\n当前格候选数：F6\n"
                        "所有空格填上候选数笔记：F7；清除全部笔记：Shift+F7"));
     SpeedButton2->setToolTip(QStringLiteral("清空棋盘，输入自己的题目：F4\n解的个数：Shift+F4"));
     SpeedButton4->setToolTip(QStringLiteral("帮助文档：F1\n按键列表：Ctrl+? 或 Shift+F1"));
-    SpeedButton5->setToolTip(QStringLiteral("退出游戏：Ctrl+Q"));
+    SpeedButton5->setToolTip(
+        QStringLiteral("退出游戏：Ctrl+Q（没完成的游戏会留下来）\n"
+                       "接着玩上次没完成的游戏：Ctrl+O；每次启动都接着玩（开/关）：Ctrl+Shift+O\n"
+                       "暂停/继续：Pause或Ctrl+P\n"
+                       "这局用时：Ctrl+T；标题栏显示用时（开/关）：Ctrl+Shift+T"));
 
     Shape3 = new TShape(TShape::Kind::RoundRect, this);
     Shape3->setGeometry(496, 24, 105, 161);
@@ -525,12 +531,15 @@ void TForm1::PopupMenu1Popup() {
 }
 
 void TForm1::SpeedButton5Click() {
+    // The game in play is kept before anything else: whatever fails after, it is not lost.
+    KeepGame(true);
     DeleteTemplateFile();
     // Ends the loop without closing the window, so the close handler does not run on this way out.
     QCoreApplication::exit(0);
 }
 
 void TForm1::FormClose() {
+    KeepGame(true);
     DeleteTemplateFile();
 }
 

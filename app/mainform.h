@@ -2,6 +2,7 @@
 // and the popup menus. Each handler reads the controls, calls the core and writes the controls back.
 #pragma once
 
+#include "app/stopwatch.h"
 #include "board/history.h"
 #include "engine/puzzletext.h"
 #include "platform/tcolor.h"
@@ -25,6 +26,8 @@ class TPanel;
 class TStringGrid;
 class TListBox;
 class StepRecorder;
+class GameKeeper;
+struct KeptGame;
 struct GridDrawState;
 
 // A control that is made the first time it is used. The edit box and the list of the saved-games
@@ -209,6 +212,33 @@ class TForm1 : public QWidget {
     void RecordPuzzleStep(const std::function<void()>& command);
     History BoardHistory;
 
+    // The game kept between runs, its time, pause and the record of solved games, by keys only.
+    // A game begins: how it began, the level selected now, its time from nothing (or from `elapsed`).
+    void BeginPlay(GameStart start, qint64 elapsed = 0);
+    // "重玩本局游戏", "小 助 手" and Shift+F3 mark the game, so that the record can tell.
+    void MarkReplayed();
+    void MarkHinted();
+    void MarkStepped();
+    // "核查答案" said right: the time stops, the game is no longer kept, and one begun by "新 游 戏"
+    // enters the record. Gives the words of a best time when the player shows the time, else empty.
+    QString GameSolved();
+    void ResumeKey();        // the kept game back, whole
+    void ResumeAtStartKey(); // resume at every start, on or off
+    void TimeKey();          // "这局用时 12分34秒"
+    void TimeInTitleKey();   // the time in the title, on or off
+    void PauseKey();         // the board covered and the time stopped, or back again
+    void RecordKey();        // the record of solved games
+    // At start, when the player asked for it: the kept game back; a damaged one is said once.
+    void ResumeAtStartup();
+    // The game as it stands, as the kept game's file holds it.
+    KeptGame CurrentKeptGame() const;
+    // Writes the kept game now when it changed since the last write (or, with `always`, whatever it
+    // holds): the keeper's timer calls it every second, and every way of ending the program calls
+    // it with always.
+    void KeepGame(bool always);
+    bool Paused() const;
+    Stopwatch GameTime;
+
     // The level radio button that is selected.
     QRadioButton* SelectedLevel() const;
     // The window's canvas while a paint runs, null otherwise.
@@ -229,8 +259,10 @@ class TForm1 : public QWidget {
     void createKeys();
     void createHistoryKeys();
     void createMarkKeys();
+    void createKeepKeys();
     void stopRecordingSteps();
     StepRecorder* recorder_ = nullptr; // owned as a child of the window
+    GameKeeper* keeper_ = nullptr;     // owned as a child of the window
     QPainter* canvas_ = nullptr;
     QRect paintRect_;
 };

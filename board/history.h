@@ -34,11 +34,14 @@ struct CellChange {
     MarkSet marksAfter = 0;
 };
 
-// The puzzle under the board: its givens and solution, and whether a game is in play on it.
+// The puzzle under the board: its givens and solution, whether a game is in play on it, how that
+// game began and what helped it, and its time at that moment.
 struct PuzzleSetup {
     CellArray givens;
     CellArray solution;
     bool active = false;
+    PlayInfo play;
+    qint64 elapsedMs = 0;
     bool operator==(const PuzzleSetup&) const = default;
 };
 

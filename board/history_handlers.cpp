@@ -137,8 +137,8 @@ void TForm1::RecordStep(const std::function<void()>& command) {
 
 namespace {
 
-PuzzleSetup currentSetup() {
-    return {GivenCells, SolutionCells, GameActive};
+PuzzleSetup currentSetup(const TForm1& form) {
+    return {GivenCells, SolutionCells, GameActive, CurrentPlay, form.GameTime.Elapsed()};
 }
 
 } // namespace
@@ -146,9 +146,9 @@ PuzzleSetup currentSetup() {
 void TForm1::RecordPuzzleStep(const std::function<void()>& command) {
     recorder_->CloseKeyStep();
     const BoardLayers before = recorder_->Board();
-    const PuzzleSetup setupBefore = currentSetup();
+    const PuzzleSetup setupBefore = currentSetup(*this);
     command();
-    BoardHistory.RecordPuzzle(before, setupBefore, recorder_->Board(), currentSetup());
+    BoardHistory.RecordPuzzle(before, setupBefore, recorder_->Board(), currentSetup(*this));
 }
 
 void TForm1::StartNewHistory() {
@@ -171,6 +171,10 @@ void showStep(TForm1& form, const BoardLayers& board, const HistoryStep& step, b
         GivenCells = setup.givens;
         SolutionCells = setup.solution;
         GameActive = setup.active;
+        // The game that comes back goes on with its own time and its own way into the record.
+        CurrentPlay = setup.play;
+        form.GameTime.Restart(setup.elapsedMs);
+        form.GameTime.SetInPlay(setup.active && !setup.play.finished);
     }
     for (const CellChange& c : step.cells) {
         const auto i = std::size_t(c.index);

@@ -11,11 +11,14 @@
 #include "engine/onesolution.h"
 #include "engine/random.h"
 #include "engine/templatelibrary.h"
+#include "platform/errors.h"
 #include "platform/messagebox.h"
 #include "platform/stringgrid.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <optional>
 
 namespace kalvo {
 
@@ -139,6 +142,7 @@ void TForm1::SpeedButton1Click() {
     if (Edit1.Made())
         Edit1->clear();
     StartNewHistory();
+    BeginPlay(oneSolution ? GameStart::OneSolution : GameStart::NewGame);
 }
 
 void TForm1::OneSolutionKey() {
@@ -149,6 +153,7 @@ void TForm1::OneSolutionKey() {
 }
 
 void TForm1::N18Click() {
+    MarkReplayed();
     RestoreBoard();
 }
 
@@ -160,9 +165,23 @@ void TForm1::SpeedButton7Click() {
     case Verdict::Unfinished:
         ShowMessage(this, QStringLiteral("游戏未完成，不能检查答案！"));
         break;
-    case Verdict::Right:
+    case Verdict::Right: {
+        // The game is done at the moment it is judged; the verdict is the first thing said, then a
+        // failure to write the record, or a best time.
+        QString best;
+        std::optional<PlatformError> failure;
+        try {
+            best = GameSolved();
+        } catch (const PlatformError& e) {
+            failure = e;
+        }
         ShowMessage(this, QStringLiteral("真棒！你答对了  ^o^  ！！！"));
+        if (failure)
+            throw *failure;
+        if (!best.isEmpty())
+            ShowMessage(this, best);
         break;
+    }
     case Verdict::Wrong:
         ShowMessage(this, QStringLiteral("抱歉！答案错误，请再接再厉！！！"));
         break;
@@ -179,11 +198,13 @@ void TForm1::SpeedButton6Click() {
         return;
     StringGrid1->SetCells(CurrentCol, CurrentRow, hint.digit);
     CommittedCells[static_cast<std::size_t>(CellIndex(CurrentCol, CurrentRow))] = hint.digit;
+    MarkHinted();
 }
 
 void TForm1::SpeedButton2Click() {
     ClearBoard();
     StartNewHistory();
+    BeginPlay(GameStart::Custom);
 }
 
 } // namespace kalvo

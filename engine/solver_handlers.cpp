@@ -47,6 +47,8 @@ void TForm1::NextStepKey() {
     ShowMessage(this, StepWords(result));
     // The board has no row or column labels: rather than leave the player to count to the cell the
     // words name, the cell is selected, empty as it was, with the keyboard on it.
+    if (result.outcome == solver::StepOutcome::Found)
+        MarkStepped();
     if (result.outcome == solver::StepOutcome::Found && GameActive) {
         StringGrid1->MoveCurrent(result.step.cell / 9, result.step.cell % 9);
         StringGrid1->setFocus(Qt::ShortcutFocusReason);
@@ -101,6 +103,7 @@ void TForm1::PastePuzzleKey() {
 // The board part of a paste, also the puzzle given on the command line (no history yet to keep).
 void TForm1::StartPastedPuzzle(const solver::ParsedPuzzle& parsed) {
     StartPuzzle(CellsOf(parsed.givens), CellsOf(parsed.solution));
+    BeginPlay(GameStart::Pasted);
     // A new puzzle, as a new game makes one: the save name of the last one goes.
     if (Edit1.Made())
         Edit1->clear();

@@ -164,6 +164,10 @@ void IniFile::EraseSection(const QString& section) {
     UpdateFile(fileName_, [&](QByteArray& data) { return IniEraseSection(data, section); });
 }
 
+void UpdateFileBytes(const QString& fileName, const std::function<bool(QByteArray&)>& edit) {
+    UpdateFile(fileName, edit);
+}
+
 bool ParseIniInteger(const QString& text, int& value) {
     const QStringView t = QStringView(text).trimmed();
     qsizetype i = 0;

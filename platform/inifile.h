@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
 namespace kalvo {
@@ -46,6 +47,12 @@ class IniFile {
   private:
     QString fileName_;
 };
+
+// Reads a file of the game's own under the same folder lock as the INI writes, lets `edit` change its
+// bytes (empty for a missing file) and, when edit returns true, puts the new bytes in its place
+// atomically. Throws PlatformError naming the file when it cannot be read or written; the file is
+// then as it was.
+void UpdateFileBytes(const QString& fileName, const std::function<bool(QByteArray&)>& edit);
 
 // Integer text as ReadInteger takes it: optional blanks and sign, decimal, or hexadecimal after "0x".
 // Gives false for anything else, and for a number outside int.

@@ -72,6 +72,32 @@ QString ProgramFolder() {
     return chosen;
 }
 
+QString ChooseStateFolder(const QString& programFolder, const QString& executableFolder,
+                          const QString& userStateFolder) {
+    if (userStateFolder.isEmpty() || withSeparator(programFolder) == withSeparator(executableFolder))
+        return withSeparator(programFolder);
+    // As with the data folder, a folder that cannot be made is reported by the first write to it.
+    QDir().mkpath(userStateFolder);
+    return withSeparator(userStateFolder);
+}
+
+QString UserStateFolder() {
+    // The base directory specification: an absolute $XDG_STATE_HOME, else ~/.local/state.
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!state.isEmpty() && QDir::isAbsolutePath(state))
+        return state + QStringLiteral("/kalvo");
+    const QString home = QDir::homePath();
+    return home.isEmpty() ? QString() : home + QStringLiteral("/.local/state/kalvo");
+}
+
+QString StateFolder() {
+    if (!folderOverride().isEmpty())
+        return withSeparator(folderOverride());
+    static const QString chosen =
+        ChooseStateFolder(ProgramFolder(), QCoreApplication::applicationDirPath(), UserStateFolder());
+    return chosen;
+}
+
 void SetProgramFolderForTesting(const QString& folder) {
     folderOverride() = folder;
 }

@@ -31,4 +31,17 @@ QStringList InstalledFolders();
 // (~/.local/share/kalvo, or under $XDG_DATA_HOME).
 QString UserDataFolder();
 
+// The folder of the game kept between runs (a file of the game's own): the program folder for a copy
+// that keeps its files beside its executable; for an installed game the player's state folder, which
+// is created when missing. Decided once per run, like ProgramFolder; the testing folder wins here too.
+QString StateFolder();
+
+// The choice behind StateFolder: programFolder when it is the executable's folder (or when there is
+// no userStateFolder), userStateFolder otherwise. Gives the folder with a trailing separator.
+QString ChooseStateFolder(const QString& programFolder, const QString& executableFolder,
+                          const QString& userStateFolder);
+
+// "kalvo" in the player's state folder: $XDG_STATE_HOME/kalvo, or ~/.local/state/kalvo.
+QString UserStateFolder();
+
 } // namespace kalvo

@@ -2,6 +2,8 @@
 
 #include "platform/encoding.h"
 
+#include <algorithm>
+
 namespace kalvo {
 
 QStringList SaveNames(const QStringList& sections) {
@@ -34,7 +36,8 @@ bool FitsInSectionList(const QStringList& sections, const QString& name) {
     return used + EncodeCp936(name).size() + 1 <= SectionListCapacity;
 }
 
-SaveOutcome SaveGame(IniFile& file, const QString& name, const SaveTexts& texts, const QString& marks) {
+SaveOutcome SaveGame(IniFile& file, const QString& name, const SaveTexts& texts, const QString& marks,
+                     std::optional<qint64> elapsedMs) {
     if (const SaveOutcome named = CheckSaveName(name); named != SaveOutcome::Saved)
         return named;
     if (!IsIntactSave(texts))
@@ -50,6 +53,8 @@ SaveOutcome SaveGame(IniFile& file, const QString& name, const SaveTexts& texts,
     // only where a save of that name held marks, so that they do not come back with its board.
     if (!marks.isEmpty() || !file.ReadString(name, MarksKey(), QString()).isEmpty())
         values.append({MarksKey(), marks});
+    if (elapsedMs)
+        values.append({TimeKey(), QString::number(std::max<qint64>(0, *elapsedMs))});
     file.WriteStrings(name, values);
     return SaveOutcome::Saved;
 }
@@ -81,10 +86,12 @@ SaveTexts ReadSave(const IniFile& file, const QString& name) {
 std::optional<SavedBoard> LoadGame(const IniFile& file, const QString& name) {
     // One reading for the board and its marks, so that both come from the same save.
     const QStringList texts =
-        file.ReadStrings(name, {BoardKey(), SolutionKey(), GivensKey(), MarksKey()}, QString());
+        file.ReadStrings(name, {BoardKey(), SolutionKey(), GivensKey(), MarksKey(), TimeKey()}, QString());
     std::optional<SavedBoard> saved = DecodeSave({texts[0], texts[1], texts[2]});
-    if (saved)
+    if (saved) {
         DecodeSaveMarks(*saved, texts[3]);
+        saved->elapsedMs = DecodeSaveTime(texts[4]);
+    }
     return saved;
 }
 

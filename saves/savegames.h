@@ -44,16 +44,18 @@ bool FitsInSectionList(const QStringList& sections, const QString& name);
 // listed and loaded back: then nothing is written and the outcome says why. Throws PlatformError
 // when the file cannot be written; the file is then as it was.
 // The pencil marks' text (EncodeMarks) goes under the marks key after the three; a game without
-// marks writes no marks key, unless it replaces a save that had marks.
+// marks writes no marks key, unless it replaces a save that had marks. The game's time, when given,
+// goes under the time key last.
 SaveOutcome SaveGame(IniFile& file, const QString& name, const SaveTexts& texts,
-                     const QString& marks = QString());
+                     const QString& marks = QString(), std::optional<qint64> elapsedMs = std::nullopt);
 // The message that tells the player why a save was refused; empty for Saved.
 QString SaveRefusalMessage(SaveOutcome outcome);
 
 // The three texts of a save as the file holds them now; missing keys read as empty texts.
 SaveTexts ReadSave(const IniFile& file, const QString& name);
-// The save's cells, or nothing when the save is missing or damaged. Its pencil marks come with it;
-// damaged marks alone leave the board loadable, without marks.
+// The save's cells, or nothing when the save is missing or damaged. Its pencil marks and its time
+// come with it; damaged marks alone leave the board loadable, without marks, and a damaged time
+// without time.
 std::optional<SavedBoard> LoadGame(const IniFile& file, const QString& name);
 
 inline QString SaveCompletedMessage() {

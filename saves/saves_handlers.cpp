@@ -37,6 +37,13 @@ void hidePanel(TForm1& form, QWidget* panel) {
         form.StringGrid1->setFocus(Qt::OtherFocusReason);
 }
 
+// The game's time goes with it; a board that no command of the game began has no time to give.
+std::optional<qint64> timeToSave(const TForm1& form) {
+    if (CurrentPlay.start == GameStart::None)
+        return std::nullopt;
+    return form.GameTime.Elapsed();
+}
+
 } // namespace
 
 void TForm1::N1Click() {
@@ -54,7 +61,7 @@ void TForm1::SpeedButton8Click() {
         name.isEmpty()
             ? SaveOutcome::EmptyName
             : SaveGame(*SaveFile, name, EncodeSave(BoardTexts(*StringGrid1), SolutionCells, GivenCells),
-                       EncodeMarks(BoardMarks()));
+                       EncodeMarks(BoardMarks()), timeToSave(*this));
     if (outcome != SaveOutcome::Saved) {
         ShowMessage(this, SaveRefusalMessage(outcome));
         Edit1->setFocus(Qt::OtherFocusReason);
@@ -110,6 +117,8 @@ void TForm1::SpeedButton10Click() {
         }
     GameActive = true;
     StartNewHistory();
+    // The save's time goes on; an older save has none and counts from nothing.
+    BeginPlay(GameStart::Loaded, saved->elapsedMs.value_or(0));
     hidePanel(*this, Panel2);
     if (saved->marksDamaged)
         ShowMessage(this, DamagedMarksMessage());

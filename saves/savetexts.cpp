@@ -83,4 +83,16 @@ void DecodeSaveMarks(SavedBoard& saved, const QString& marksText) {
             saved.marks[i] = 0;
 }
 
+std::optional<qint64> DecodeSaveTime(const QString& text) {
+    if (text.isEmpty() || text.size() > 13)
+        return std::nullopt;
+    qint64 n = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
 } // namespace kalvo

@@ -27,6 +27,11 @@ inline QString MarksKey() {
     return QStringLiteral("kvbiji");
 }
 
+// The game's time so far in milliseconds, written after the marks; an older save has none.
+inline QString TimeKey() {
+    return QStringLiteral("kvyongshi");
+}
+
 // The placeholder of an empty cell in the board and givens texts.
 inline constexpr char16_t EmptyCellMark = u'-';
 inline constexpr int BoardTextLength = 81;
@@ -48,7 +53,13 @@ struct SavedBoard {
     // which marksDamaged then says, so that the player is told while the board loads all the same.
     MarkArray marks{};
     bool marksDamaged = false;
+    // The game's time when it was saved; none in a save written without it, or when its value is
+    // no time (the board loads all the same, its time counted from nothing).
+    std::optional<qint64> elapsedMs;
 };
+
+// The time key's value as a number of milliseconds, or nothing when it is not one.
+std::optional<qint64> DecodeSaveTime(const QString& text);
 
 // The save's marks from the value of its marks key, given cells left without any.
 void DecodeSaveMarks(SavedBoard& saved, const QString& marksText);

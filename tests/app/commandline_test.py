@@ -137,11 +137,38 @@ def main():
         ["--puzzle", "q" * 81],  # a letter that stands for no cell
         ["--puzzle", "11" + "." * 79],  # two 1s in the top row
         ["--puzzle", "." * 81, "--generate", "2"],
+        ["--resume", "--puzzle", "." * 81],
+        ["--record", "--generate", "2"],
+        ["--record", "--resume"],
     ]
     for args in bad:
         r = run(exe, *args)
         check(r.returncode == 2 and r.stdout == b"" and r.stderr.strip() != b"",
               f"{args}: status {r.returncode}, out {r.stdout!r}, err {r.stderr!r}")
+
+    # --resume and --record on a copy of the game in a folder of its own, where its files live; neither
+    # needs a display to refuse or to print.
+    with tempfile.TemporaryDirectory() as work:
+        copy = shutil.copy2(exe, os.path.join(work, "kalvo"))
+        kept = os.path.join(work, "kvjixu.ini")
+        for content, words in ((None, "没有保存下来的未完成游戏"), (b"[kvjixu]\r\nshuju=1\r\n", "已损坏"),
+                               (b"[kvjixu]\r\n", "没有保存下来的未完成游戏")):
+            if content is not None:
+                with open(kept, "wb") as f:
+                    f.write(content)
+            r = run(copy, "--resume")
+            check(r.returncode == 2 and r.stdout == b"" and words in r.stderr.decode(),
+                  f"--resume with {content!r}: status {r.returncode}, err {r.stderr.decode()!r}")
+        r = run(copy, "--record")
+        lines = r.stdout.decode().splitlines()
+        check(r.returncode == 0 and len(lines) == 7 and all(line.endswith("还没有完成的游戏") for line in lines[1:]),
+              f"--record without a record: status {r.returncode}, out {r.stdout.decode()!r}")
+        with open(os.path.join(work, "kvjilu.txt"), "wb") as f:
+            f.write(b"# record\n2025-05-01T20:15:07\t5\tunique\t754\t-\nbroken line\n")
+        r = run(copy, "--record")
+        out = r.stdout.decode()
+        check(r.returncode == 0 and "博士：完成1局，不用提示最快12分34秒（2025-05-01），平均12分34秒" in out
+              and "1行已损坏" in out, f"--record with one game and a damaged line: {out!r}")
 
     with tempfile.TemporaryDirectory() as folder:
         shutil.copy(exe, os.path.join(folder, "kalvo"))

@@ -703,11 +703,12 @@ TEST_F(MainWindow, TooltipsNameTheKeys) {
         QStringList keys;
     } cases[] = {
         {form.SpeedButton1, {"Ctrl+N", "Ctrl+V", "Ctrl+C", "Ctrl+U"}},
-        {form.SpeedButton7, {"F2", "Shift+F2"}},
+        {form.SpeedButton7, {"F2", "Shift+F2", "Ctrl+H"}},
         {form.SpeedButton6, {"F3", "Shift+F3", "F6", "F7", "Shift+F7"}},
         {form.SpeedButton2, {"F4", "Shift+F4"}},
         {form.SpeedButton4, {"F1", "Ctrl+?", "Shift+F1"}},
-        {form.SpeedButton5, {"Ctrl+Q"}},
+        {form.SpeedButton5,
+         {"Ctrl+Q", "Ctrl+O", "Ctrl+Shift+O", "Pause", "Ctrl+P", "Ctrl+T", "Ctrl+Shift+T"}},
         {form.SpeedButton8, {"Enter"}},
         {form.SpeedButton9, {"Esc"}},
         {form.SpeedButton10, {"Enter"}},

@@ -406,7 +406,8 @@ TEST_F(FaultsWindow, FiftyMegabyteSavesFileListsWhatFitsAndSaves) {
     const QByteArray after = ReadBytes(savesPath());
     const qsizetype begin = huge.indexOf(EncodeCp936(QStringLiteral("[%1]").arg(HugeName(7))));
     const qsizetype end = huge.indexOf(EncodeCp936(QStringLiteral("[%1]").arg(HugeName(8))));
-    EXPECT_EQ(after.size(), huge.size());
+    // The save's section takes one key more, the game's time.
+    EXPECT_EQ(after.size(), huge.size() + QByteArray("kvyongshi=0\r\n").size());
     EXPECT_TRUE(after.startsWith(huge.left(begin)) && after.endsWith(huge.mid(end)));
     EXPECT_TRUE(LoadGame(*SaveFile, HugeName(7)));
 }

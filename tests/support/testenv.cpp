@@ -1,6 +1,7 @@
 #include "support/testenv.h"
 
 #include "app/gamestate.h"
+#include "app/stopwatch.h"
 #include "platform/programfolder.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@ void KalvoTest::SetUp() {
     ASSERT_TRUE(dir_.isValid());
     SetProgramFolderForTesting(dir_.path());
     ResetGameState();
+    SetStopwatchClockForTesting([this] { return clockMs; });
     SetMessageHookForTesting([this](MessageKind kind, const QString& text, QWidget* parent) {
         messages.push_back({kind, text, parent});
     });
@@ -18,6 +20,7 @@ void KalvoTest::SetUp() {
 
 void KalvoTest::TearDown() {
     SetMessageHookForTesting({});
+    SetStopwatchClockForTesting({});
     ResetGameState();
     SetProgramFolderForTesting(QString());
 }

@@ -27,6 +27,8 @@ class KalvoTest : public ::testing::Test {
     // The texts of the boxes shown since the last call, then forgotten.
     QStringList takeMessages();
     std::vector<CapturedMessage> messages;
+    // The game's clock, in milliseconds: it stands still unless a test moves it.
+    qint64 clockMs = 1'000'000;
 
   private:
     QTemporaryDir dir_;
