@@ -22,13 +22,13 @@ play_packages=(
 # The test suite besides: GoogleTest and Google Benchmark; the Debian packaging tools and checkers;
 # the displays the end-to-end plays run in (Xvfb with openbox and the X tools that drive and read
 # it, weston with Qt's wayland platform; the accessibility bus and the D-Bus client a play by ear
-# reads it with); clang with its sanitizer runtimes for the fuzzers, and
+# reads it with, and the screen reader Orca with speech-dispatcher, whose words a play reads); clang with its sanitizer runtimes for the fuzzers, and
 # clang-format, which the suite asks to find every C++ file laid out as .clang-format says.
 test_packages=(
   libgtest-dev libbenchmark-dev
   dpkg-dev appstream desktop-file-utils lintian build-essential debhelper autopkgtest
   python3 xvfb openbox xdotool x11-utils xclip imagemagick x11-xserver-utils wmctrl weston qt6-wayland
-  dbus-daemon at-spi2-core python3-gi
+  dbus-daemon at-spi2-core python3-gi orca speech-dispatcher python3-pyatspi
   clang libclang-rt-14-dev llvm clang-format
 )
 

@@ -524,16 +524,16 @@ def copy_game(exe, work):
     return shutil.copy2(exe, os.path.join(files, "kalvo")), files
 
 
-def run_play(shots, make_desk, body, prefix="kalvo-e2e-"):
+def run_play(shots, make_desk, body, prefix="kalvo-e2e-", limit=110):
     """Runs body(desk, work) on a desktop that make_desk(work) starts, in a private work folder with
     its own runtime and data folders, the screenshots in shots; a failure is logged with a
-    screenshot, and the whole run stays well inside two minutes (a hang ends here rather than at
-    ctest's limit). Returns the exit status."""
+    screenshot, and the whole run stays inside limit seconds, well inside ctest's limit for the play
+    (a hang ends here rather than there). Returns the exit status."""
     def out_of_time(*_):
-        raise Failure("the run took over 110 s")
+        raise Failure("the run took over %d s" % limit)
 
     signal.signal(signal.SIGALRM, out_of_time)
-    signal.alarm(110)
+    signal.alarm(limit)
     shutil.rmtree(shots, ignore_errors=True)
     os.makedirs(shots)
     work = tempfile.mkdtemp(prefix=prefix)
