@@ -92,10 +92,10 @@ void TForm1::StringGrid1KeyPress(QChar& Key) {
         return;
     }
     const QString text = TypedCellText(Key);
+    StringGrid1->SetCells(CurrentCol, CurrentRow, text);
     // Any other key empties the text under a drawn digit, which stays on the board as it was.
     if (text.isEmpty() && typing && PictureDigit(CommittedCells[index(CurrentCol, CurrentRow)]))
         StringGrid1->TellCurrent(DigitKeptWords());
-    StringGrid1->SetCells(CurrentCol, CurrentRow, text);
 }
 
 // Any release commits the current cell, whichever key it was and whichever cell it was typed in.

@@ -81,6 +81,22 @@ QString MarkOnDigitRefusal() {
     return QStringLiteral("有数字，不记笔记");
 }
 
+QString NewGameWords() {
+    return QStringLiteral("新游戏");
+}
+
+QString PastedPuzzleWords() {
+    return QStringLiteral("题目已粘贴");
+}
+
+QString ReplayWords() {
+    return QStringLiteral("重玩本局");
+}
+
+QString CustomBoardWords() {
+    return QStringLiteral("自定义，棋盘已清空");
+}
+
 QString HouseWords(const CellArray& shown, int col, int row) {
     QStringList rowCells;
     QStringList colCells;

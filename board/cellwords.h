@@ -38,6 +38,12 @@ QString DigitKeptWords();
 // A pencil mark asked for on a cell that shows a digit.
 QString MarkOnDigitRefusal();
 
+// What a command that puts a new board in place says with the selected cell, which may not change.
+QString NewGameWords();
+QString PastedPuzzleWords();
+QString ReplayWords();
+QString CustomBoardWords();
+
 // What a cell shows: the committed digit where its picture covers the cell, otherwise the text.
 QString ShownDigit(const QString& text, const QString& committed);
 

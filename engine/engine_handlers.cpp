@@ -5,6 +5,7 @@
 #include "app/onesolutionmode.h"
 #include "app/stepwords.h"
 #include "board/boardview.h"
+#include "board/cellwords.h"
 #include "engine/check.h"
 #include "engine/gameroutines.h"
 #include "engine/generation.h"
@@ -139,6 +140,9 @@ void TForm1::SpeedButton1Click() {
     if (Edit1.Made())
         Edit1->clear();
     StartNewHistory();
+    // The selected cell may read as before (empty then and now): a player who listens hears that
+    // the game is new.
+    StringGrid1->TellCurrent(NewGameWords(), true);
 }
 
 void TForm1::OneSolutionKey() {
@@ -149,6 +153,7 @@ void TForm1::OneSolutionKey() {
 
 void TForm1::N18Click() {
     RestoreBoard();
+    StringGrid1->TellCurrent(ReplayWords(), true);
 }
 
 void TForm1::SpeedButton7Click() {
@@ -183,6 +188,7 @@ void TForm1::SpeedButton6Click() {
 void TForm1::SpeedButton2Click() {
     ClearBoard();
     StartNewHistory();
+    StringGrid1->TellCurrent(CustomBoardWords(), true);
 }
 
 } // namespace kalvo

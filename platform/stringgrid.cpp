@@ -61,7 +61,10 @@ void TStringGrid::SetCells(int col, int row, const QString& text) {
     // What readers knew before the first change, so that the first change is announced too.
     if (spoken_.empty())
         takeSpoken();
-    cells_[std::size_t(col * rowCount_ + row)] = text;
+    QString& kept = cells_[std::size_t(col * rowCount_ + row)];
+    if (kept != text)
+        ++textChanges_;
+    kept = text;
     updateCell(col, row);
     ShownTextChanged(col, row);
 }
@@ -79,6 +82,7 @@ void TStringGrid::SetMarks(int col, int row, std::uint16_t marks) {
     if (kept == marks)
         return;
     kept = marks;
+    ++textChanges_;
     updateCell(col, row);
     ShownTextChanged(col, row);
 }
@@ -123,6 +127,7 @@ void TStringGrid::announceChanges() {
     }
     bool renew = false;
     bool renamed = false;
+    bool changed = false;
     for (int col = 0; col < colCount_; ++col)
         for (int row = 0; row < rowCount_; ++row) {
             Spoken& before = spoken_[std::size_t(col * rowCount_ + row)];
@@ -131,6 +136,7 @@ void TStringGrid::announceChanges() {
             const bool descriptionChanged = now.description != before.description;
             if (!nameChanged && !descriptionChanged)
                 continue;
+            changed = true;
             // The keyboard's cell whose name changed is told as a new cell under the keyboard; its
             // words are read whole then, the description with the name.
             if (nameChanged && isCurrentForReaders(col, row)) {
@@ -147,11 +153,17 @@ void TStringGrid::announceChanges() {
             if (descriptionChanged)
                 tellReaders(QAccessible::DescriptionChanged, col, row);
         }
-    if (renew) {
+    // A change to the board after the note was given, told or not: the note no longer applies.
+    if (noteToTell_ && textChanges_ != noteChanges_)
+        noteToTell_ = false;
+    if (changed && !noteToTell_)
         note_.clear();
-        rowEntered_ = false;
-        tellRenewed(renamed);
-    }
+    // A note waits for the key's release as a change does, so that the cell is told once.
+    if (typingKey_ != 0 || !(renew || noteToTell_))
+        return;
+    noteToTell_ = false;
+    rowEntered_ = false;
+    tellRenewed(renamed);
 }
 
 bool TStringGrid::isCurrentForReaders(int col, int row) const {
@@ -162,26 +174,20 @@ void TStringGrid::tellRenewed(bool renamed) {
     if (!hasFocus())
         return;
     RenewCellForReaders(this, col_, row_);
+    ++renewals_;
     tellReaders(QAccessible::Focus, col_, row_);
     if (renamed)
         tellReaders(QAccessible::NameChanged, col_, row_);
 }
 
-void TStringGrid::TellCurrent(const QString& note) {
+void TStringGrid::TellCurrent(const QString& note, bool withDescription) {
     if (!hasFocus())
         return;
     note_ = note;
-    rowEntered_ = false;
-    const int col = col_;
-    const int row = row_;
-    QMetaObject::invokeMethod(
-        this,
-        [this, col, row, note] {
-            // Only while nothing else has been told of the cell since.
-            if (note_ == note && col == col_ && row == row_)
-                tellRenewed(false);
-        },
-        Qt::QueuedConnection);
+    noteWithDescription_ = withDescription;
+    noteChanges_ = textChanges_;
+    noteToTell_ = true;
+    ShownTextChanged(col_, row_);
 }
 
 QString TStringGrid::ReaderName(int col, int row) const {
@@ -192,8 +198,8 @@ QString TStringGrid::ReaderName(int col, int row) const {
 }
 
 QString TStringGrid::ReaderDescription(int col, int row) const {
-    // The note says what matters now; the cell's usual words would only repeat its name.
-    if (!note_.isEmpty() && col == col_ && row == row_)
+    // A reason says what matters now; the cell's usual words would only repeat it.
+    if (!note_.isEmpty() && !noteWithDescription_ && col == col_ && row == row_)
         return QString();
     const QString description = AccessibleDescription(col, row);
     if (!rowEntered_ || col != col_ || row != row_ || !OnAccessibleRowEntered)
@@ -208,11 +214,14 @@ void TStringGrid::AnnounceCurrent() {
     if (focusPending_)
         return;
     focusPending_ = true;
+    const int renewed = renewals_;
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        [this, renewed] {
             focusPending_ = false;
-            notifyFocus();
+            // The cell told since, or about to be told with a note, is told once.
+            if (!noteToTell_ && renewals_ == renewed)
+                notifyFocus();
         },
         Qt::QueuedConnection);
 }
@@ -261,6 +270,7 @@ bool TStringGrid::MoveCurrent(int col, int row, bool moveAnchor) {
     const bool moved = col != col_ || row != row_;
     if (moved) {
         note_.clear();
+        noteToTell_ = false;
         rowEntered_ = row != row_;
     }
     col_ = col;
@@ -572,6 +582,7 @@ void TStringGrid::focusOutEvent(QFocusEvent* event) {
     if (typingKey_ != 0)
         releaseTyping();
     note_.clear();
+    noteToTell_ = false;
     updateBlock(Selection());
     QWidget::focusOutEvent(event);
 }

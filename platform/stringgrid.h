@@ -79,9 +79,11 @@ class TStringGrid : public QWidget {
     // event is handled; nothing unless the grid has the keyboard focus.
     void AnnounceCurrent();
     // Tells screen readers something of the current cell that its words do not say, as why a key did
-    // nothing there: said once with the cell's name, once the running event is handled. Forgotten
-    // when the cell changes or the keyboard moves; nothing unless the grid has the keyboard focus.
-    void TellCurrent(const QString& note);
+    // nothing there or that a new game began: said once with the cell's name, once the running
+    // event is handled (a typed key's, at its release). Forgotten when the cell changes after it or
+    // the keyboard moves; nothing unless the grid has the keyboard focus. A reason stands in place
+    // of the cell's description; other news is said with it.
+    void TellCurrent(const QString& note, bool withDescription = false);
     // What a reader is given for a cell: its name and description, with what TellCurrent adds and,
     // after a move from another row, the words of OnAccessibleRowEntered first in the description.
     QString ReaderName(int col, int row) const;
@@ -167,6 +169,12 @@ class TStringGrid : public QWidget {
     // release, which commits it, so that the reader hears the cell once, as it ends up.
     int typingKey_ = 0;
     QString note_;
+    bool noteToTell_ = false;
+    bool noteWithDescription_ = false;
+    int renewals_ = 0;
+    // Texts and marks changed so far, and when the note was given.
+    unsigned textChanges_ = 0;
+    unsigned noteChanges_ = 0;
     bool rowEntered_ = false;
 };
 

@@ -904,17 +904,21 @@ TEST_F(Board, TheReaderIsToldOfTheCellWhereTheKeyboardIs) {
     }
 }
 
-// A game started by its key while the board already has the keyboard still tells where it is.
+// A game started by its key while the board already has the keyboard still tells where it is, and
+// that the game is new, however the cell reads; once, though the cell changed and the board was told
+// of again.
 TEST_F(Board, ANewGameByItsKeyNamesTheSelectedCell) {
     grid->MoveCurrent(6, 7);
     ReaderEvents reader;
-    QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
-    ASSERT_TRUE(GameActive);
-    const std::vector<Told> focus = reader.take(QAccessible::Focus);
-    ASSERT_EQ(focus.size(), 1u);
-    EXPECT_TRUE(focus.back().name.startsWith(QStringLiteral("第8行第7列，")))
-        << focus.back().name.toStdString();
-    EXPECT_EQ(focus.back().name, grid->AccessibleName(6, 7));
+    for (int game = 0; game < 2; ++game) {
+        QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(GameActive);
+        const std::vector<Told> focus = reader.take(QAccessible::Focus);
+        ASSERT_EQ(focus.size(), 1u);
+        EXPECT_EQ(focus.back().name, grid->AccessibleName(6, 7) + QStringLiteral("，新游戏"));
+    }
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->ReaderName(6, 7), grid->AccessibleName(6, 7)) << "said once";
 }
 
 // F9 reads the selected cell's row, column and box as they show; Shift+F9 counts the digits. Both

@@ -7,7 +7,7 @@ on them with a debug log; what Orca says is what the log's "SPEECH OUTPUT" lines
 presses keys as a player does and waits for Orca's words, never for a clock; it reads the board's
 cells over the accessibility bus only to choose where to go.
 
-  Ctrl+N       the cell under the keyboard named
+  Ctrl+N       the cell under the keyboard named, and that the game is new
   a given      a digit typed on it: the cell and why nothing changed
   an empty     a digit typed: the cell with its new digit and whose it is, once
   Ctrl+Z       the cell emptied again, once
@@ -164,8 +164,11 @@ def play(desk, orca, board):
             say(keys, "第%d行第%d列，" % (r + 1, c + 1), "the move to %d,%d" % (r, c))
         where[:] = [r, c]
 
-    orca.hear("Kalvo frame", "the window by its title and role")
-    say(["ctrl+n"], "第1行第1列，", "a game started by Ctrl+N")
+    # The window, then the board and the cell under the keyboard: Orca is ready for the keys.
+    orca.hear("第1行第1列，空", "the cell under the keyboard", orca.hear("Kalvo frame", "the window by its title"))
+    start, at = say(["ctrl+n"], "新游戏", "a game started by Ctrl+N")
+    check(orca.between(at, at + 1)[0].startswith("第1行第1列，"), "a new game is heard with the cell's words: %r"
+          % orca.between(start, at + 1))
     cells = board.digits()
     given = next((r, c) for r in range(9) for c in range(9) if cells[r][c] != "空")
     empty = next((r, c) for r in range(1, 9) for c in range(9) if cells[r][c] == "空" and cells[r - 1][c] == "空")
