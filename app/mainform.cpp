@@ -6,7 +6,9 @@
 #include "app/onesolutionmode.h"
 #include "appearance/gradientsettings.h"
 #include "board/boardview.h"
+#include "board/cellwords.h"
 #include "engine/templatelibrary.h"
+#include "platform/accessiblerole.h"
 #include "platform/buttonkeys.h"
 #include "platform/contextmenukey.h"
 #include "platform/controls.h"
@@ -152,6 +154,9 @@ TForm1::TForm1() {
     // neither the game nor the window manager makes the window wait for it, and its pixels are not
     // in the game's memory before then.
     new AfterFirstPicture(this, [this] { setWindowIcon(applicationIcon()); });
+    // A plain widget is a part of a window to screen readers; this one is the window, named by its
+    // title, and readers follow the focus only in the window that says it is active.
+    SetAccessibleRole(this, QAccessible::Window);
     setFont(DesignFont(SansSerif, 11));
     SetColor(this, QPalette::Window, clMoneyGreen);
     resize(619, 494);
@@ -284,6 +289,10 @@ void TForm1::createControls() {
     SpeedButton11 = panelButton(Panel2, u"取消离开", "leave", QRect(24, 320, 97, 30));
     SpeedButton10->setToolTip(QStringLiteral("读取游戏：在列表中按Enter"));
     SpeedButton11->setToolTip(QStringLiteral("取消离开：在列表中按Esc"));
+    // A frame is a window of its own to screen readers, and one that is never active: they would
+    // ignore the focus inside. Each panel is a part of the window, named by the command that opens it.
+    SetAccessibleRole(Panel2, QAccessible::Grouping);
+    Panel2->setAccessibleName(QStringLiteral("读取存档游戏"));
     Panel2->hide();
 
     Panel1 = new TPanel(2, ToQColor(clTeal), this);
@@ -295,6 +304,8 @@ void TForm1::createControls() {
     SpeedButton9 = panelButton(Panel1, u"取消", "cancel", QRect(159, 52, 73, 30));
     SpeedButton8->setToolTip(QStringLiteral("保存：在名称框中按Enter"));
     SpeedButton9->setToolTip(QStringLiteral("取消：在名称框中按Esc"));
+    SetAccessibleRole(Panel1, QAccessible::Grouping);
+    Panel1->setAccessibleName(QStringLiteral("保存当前游戏"));
     Panel1->hide();
 
     // The panels' edit box and list are made when first used, or when their panel first shows.
@@ -327,6 +338,7 @@ void TForm1::createPanelInputs() {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->setAccessibleName(QStringLiteral("选择存档的游戏名称："));
+    Label3->setBuddy(list); // readers hear the list by its label
 
     auto* edit = new QLineEdit(Panel1);
     Edit1.Set(edit);
@@ -336,6 +348,7 @@ void TForm1::createPanelInputs() {
     SetColor(edit, QPalette::Base, clSkyBlue);
     SetColor(edit, QPalette::Text, clPurple);
     edit->setAccessibleName(QStringLiteral("输入保存游戏名称："));
+    Label2->setBuddy(edit);
 
     setTabOrder(RadioButton6, edit);
     setTabOrder(edit, list);
@@ -459,6 +472,8 @@ void TForm1::wireEvents() {
     StringGrid1->OnAccessibleDescription = [this](int col, int row) {
         return BoardCellSpeech(*StringGrid1, col, row).description;
     };
+    // After a move to another row a reader reads the row: the column says which cell is current.
+    StringGrid1->OnAccessibleRowEntered = [](int col, int) { return ColumnWords(col); };
 }
 
 void TForm1::createKeys() {

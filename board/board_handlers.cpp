@@ -5,6 +5,7 @@
 #include "app/gamestate.h"
 #include "board/boardview.h"
 #include "board/cellentry.h"
+#include "board/cellwords.h"
 #include "board/pencilmarks.h"
 #include "platform/messagebox.h"
 #include "platform/stringgrid.h"
@@ -82,9 +83,19 @@ void TForm1::StringGrid1SelectCell(int ACol, int ARow, bool&) {
 }
 
 void TForm1::StringGrid1KeyPress(QChar& Key) {
-    if (!GameActive || isGiven(CurrentCol, CurrentRow))
+    // What a key would type or erase; Enter and Esc type nothing a player means.
+    const bool typing = Key.isPrint() || Key == QLatin1Char('\b');
+    if (!GameActive || isGiven(CurrentCol, CurrentRow)) {
+        // The board stays as it is; a player who listens is told why.
+        if (typing)
+            StringGrid1->TellCurrent(GameActive ? GivenCellRefusal() : NoGameRefusal());
         return;
-    StringGrid1->SetCells(CurrentCol, CurrentRow, TypedCellText(Key));
+    }
+    const QString text = TypedCellText(Key);
+    StringGrid1->SetCells(CurrentCol, CurrentRow, text);
+    // Any other key empties the text under a drawn digit, which stays on the board as it was.
+    if (text.isEmpty() && typing && PictureDigit(CommittedCells[index(CurrentCol, CurrentRow)]))
+        StringGrid1->TellCurrent(DigitKeptWords());
 }
 
 // Any release commits the current cell, whichever key it was and whichever cell it was typed in.

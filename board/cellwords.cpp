@@ -30,28 +30,71 @@ QString ShownDigit(const QString& text, const QString& committed) {
 CellSpeech DescribeCell(int col, int row, const QString& text, const QString& committed, bool given,
                         unsigned marks) {
     const QString shown = ShownDigit(text, committed);
-    CellSpeech speech;
-    speech.name = CellPlaceWords(col, row) + QStringLiteral("，") + (shown.isEmpty() ? Empty : shown);
-    QStringList parts;
-    if (PictureDigit(committed)) {
-        parts << (given ? QStringLiteral("题目数字") : QStringLiteral("你填的数字"));
-        // The picture hides the text, yet the text is what the check and saving read.
-        if (text.isEmpty())
-            parts << QStringLiteral("下面的文字已清空");
-        else if (text != committed)
-            parts << QStringLiteral("下面是预测数字%1").arg(text);
-    } else if (!text.isEmpty()) {
-        parts << QStringLiteral("预测数字");
-    }
+    QString marked;
     if (marks & 0x1FFu) {
         QStringList digits;
         for (int d = 1; d <= 9; ++d)
             if (marks & (1u << (d - 1)))
                 digits << QString::number(d);
-        parts << QStringLiteral("笔记：") + digits.join(QLatin1Char(' '));
+        marked = QStringLiteral("笔记：") + digits.join(QLatin1Char(' '));
     }
+    CellSpeech speech;
+    // A cell that shows no digit shows its marks: they are what it holds.
+    const bool marksShown = shown.isEmpty() && !marked.isEmpty();
+    speech.name = CellPlaceWords(col, row) + QStringLiteral("，") +
+                  (!shown.isEmpty() ? shown
+                   : marksShown     ? marked
+                                    : Empty);
+    QStringList parts;
+    if (PictureDigit(committed)) {
+        parts << (given ? QStringLiteral("题目数字") : QStringLiteral("你填的数字"));
+        // A tentative digit under the picture shows nowhere, yet the check and saving read it. An
+        // emptied text under it is not told: the player sees the digit, and so it is described.
+        if (!text.isEmpty() && text != committed)
+            parts << QStringLiteral("下面是预测数字%1").arg(text);
+    } else if (!text.isEmpty()) {
+        parts << QStringLiteral("预测数字");
+    }
+    if (!marked.isEmpty() && !marksShown)
+        parts << marked;
     speech.description = parts.join(QStringLiteral("，"));
     return speech;
+}
+
+QString ColumnWords(int col) {
+    return QStringLiteral("第%1列").arg(col + 1);
+}
+
+QString GivenCellRefusal() {
+    return QStringLiteral("题目数字不能改");
+}
+
+QString NoGameRefusal() {
+    return QStringLiteral("还没有开始游戏");
+}
+
+QString DigitKeptWords() {
+    return QStringLiteral("数字没有清除");
+}
+
+QString MarkOnDigitRefusal() {
+    return QStringLiteral("有数字，不记笔记");
+}
+
+QString NewGameWords() {
+    return QStringLiteral("新游戏");
+}
+
+QString PastedPuzzleWords() {
+    return QStringLiteral("题目已粘贴");
+}
+
+QString ReplayWords() {
+    return QStringLiteral("重玩本局");
+}
+
+QString CustomBoardWords() {
+    return QStringLiteral("自定义，棋盘已清空");
 }
 
 QString HouseWords(const CellArray& shown, int col, int row) {

@@ -4,6 +4,7 @@
 #include "app/mainform.h"
 #include "board/boardview.h"
 #include "board/cellentry.h"
+#include "board/cellwords.h"
 #include "board/pencilmarks.h"
 #include "platform/buttonkeys.h"
 #include "platform/handler.h"
@@ -42,9 +43,13 @@ void TForm1::MarkKey(int digit) {
     const int col = CurrentCol;
     const int row = CurrentRow;
     const auto i = std::size_t(CellIndex(col, row));
-    // A given cell and a cell that shows a digit take no mark, silently.
-    if (!CanMark(GameActive, GivenCells[i], StringGrid1->Cells(col, row), CommittedCells[i]))
+    // A given cell and a cell that shows a digit take no mark: nothing shows, a reader says why.
+    if (!CanMark(GameActive, GivenCells[i], StringGrid1->Cells(col, row), CommittedCells[i])) {
+        StringGrid1->TellCurrent(!GameActive                ? NoGameRefusal()
+                                 : !GivenCells[i].isEmpty() ? GivenCellRefusal()
+                                                            : MarkOnDigitRefusal());
         return;
+    }
     RecordStep(
         [&] { StringGrid1->SetMarks(col, row, MarkSet(StringGrid1->Marks(col, row) ^ MarkBit(digit))); });
 }

@@ -5,6 +5,7 @@
 #include "app/onesolutionmode.h"
 #include "app/stepwords.h"
 #include "board/boardview.h"
+#include "board/cellwords.h"
 #include "engine/check.h"
 #include "engine/gameroutines.h"
 #include "engine/generation.h"
@@ -143,6 +144,9 @@ void TForm1::SpeedButton1Click() {
         Edit1->clear();
     StartNewHistory();
     BeginPlay(oneSolution ? GameStart::OneSolution : GameStart::NewGame);
+    // The selected cell may read as before (empty then and now): a player who listens hears that
+    // the game is new.
+    StringGrid1->TellCurrent(NewGameWords(), true);
 }
 
 void TForm1::OneSolutionKey() {
@@ -155,6 +159,7 @@ void TForm1::OneSolutionKey() {
 void TForm1::N18Click() {
     MarkReplayed();
     RestoreBoard();
+    StringGrid1->TellCurrent(ReplayWords(), true);
 }
 
 void TForm1::SpeedButton7Click() {
@@ -205,6 +210,7 @@ void TForm1::SpeedButton2Click() {
     ClearBoard();
     StartNewHistory();
     BeginPlay(GameStart::Custom);
+    StringGrid1->TellCurrent(CustomBoardWords(), true);
 }
 
 } // namespace kalvo

@@ -4,6 +4,7 @@
 #include "app/mainform.h"
 #include "app/stepwords.h"
 #include "board/boardview.h"
+#include "board/cellwords.h"
 #include "engine/check.h"
 #include "engine/gameroutines.h"
 #include "engine/puzzletext.h"
@@ -109,6 +110,7 @@ void TForm1::StartPastedPuzzle(const solver::ParsedPuzzle& parsed) {
         Edit1->clear();
     // The player goes on typing into the new board, wherever the keyboard was.
     StringGrid1->setFocus(Qt::ShortcutFocusReason);
+    StringGrid1->TellCurrent(PastedPuzzleWords(), true);
 }
 
 } // namespace kalvo

@@ -1,5 +1,6 @@
 #include "platform/messagebox.h"
 
+#include "platform/accessiblerole.h"
 #include "platform/screenplace.h"
 
 #include <QApplication>
@@ -90,6 +91,14 @@ class TMessageBox : public QMessageBox {
     bool linesKept_ = false;
 };
 
+// A box that screen readers read as a message: a dialog with its caption, the text as its
+// description. Readers read a dialog's text from its labels only when the text has a few words
+// between spaces, which Chinese has not.
+void readAsMessage(QMessageBox& box) {
+    SetAccessibleRole(&box, QAccessible::Dialog);
+    box.setAccessibleDescription(box.text());
+}
+
 MessageHook& hook() {
     static MessageHook h;
     return h;
@@ -109,6 +118,9 @@ void show(QWidget* owner, MessageKind kind, const QString& text) {
     TMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                     QApplication::applicationName(), MessageDisplayText(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    // Qt makes every message box an alert, which readers begin with "alert"; only the error box is one.
+    if (kind != MessageKind::Error)
+        readAsMessage(box);
     KeepOnScreen(&box);
     box.exec();
 }
@@ -124,6 +136,7 @@ bool AskBeforeDoing(QWidget* owner, const QString& text, const QString& doIt, co
     TMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), MessageDisplayText(text),
                     QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
+    readAsMessage(box);
     QPushButton* yes = box.addButton(doIt, QMessageBox::AcceptRole);
     QPushButton* no = box.addButton(dont, QMessageBox::RejectRole);
     box.setDefaultButton(no);

@@ -61,7 +61,10 @@ void TStringGrid::SetCells(int col, int row, const QString& text) {
     // What readers knew before the first change, so that the first change is announced too.
     if (spoken_.empty())
         takeSpoken();
-    cells_[std::size_t(col * rowCount_ + row)] = text;
+    QString& kept = cells_[std::size_t(col * rowCount_ + row)];
+    if (kept != text)
+        ++textChanges_;
+    kept = text;
     updateCell(col, row);
     ShownTextChanged(col, row);
 }
@@ -79,6 +82,7 @@ void TStringGrid::SetMarks(int col, int row, std::uint16_t marks) {
     if (kept == marks)
         return;
     kept = marks;
+    ++textChanges_;
     updateCell(col, row);
     ShownTextChanged(col, row);
 }
@@ -121,29 +125,103 @@ void TStringGrid::announceChanges() {
         takeSpoken();
         return;
     }
+    bool renew = false;
+    bool renamed = false;
+    bool changed = false;
     for (int col = 0; col < colCount_; ++col)
         for (int row = 0; row < rowCount_; ++row) {
             Spoken& before = spoken_[std::size_t(col * rowCount_ + row)];
             Spoken now = spoken(col, row);
             const bool nameChanged = now.name != before.name;
             const bool descriptionChanged = now.description != before.description;
+            if (!nameChanged && !descriptionChanged)
+                continue;
+            changed = true;
+            // The keyboard's cell whose name changed is told as a new cell under the keyboard; its
+            // words are read whole then, the description with the name.
+            if (nameChanged && isCurrentForReaders(col, row)) {
+                if (typingKey_ != 0)
+                    continue; // told at the key's release
+                before = std::move(now);
+                renew = true;
+                renamed = true;
+                continue;
+            }
             before = std::move(now);
             if (nameChanged)
                 tellReaders(QAccessible::NameChanged, col, row);
             if (descriptionChanged)
                 tellReaders(QAccessible::DescriptionChanged, col, row);
         }
+    // A change to the board after the note was given, told or not: the note no longer applies.
+    if (noteToTell_ && textChanges_ != noteChanges_)
+        noteToTell_ = false;
+    if (changed && !noteToTell_)
+        note_.clear();
+    // A note waits for the key's release as a change does, so that the cell is told once.
+    if (typingKey_ != 0 || !(renew || noteToTell_))
+        return;
+    noteToTell_ = false;
+    rowEntered_ = false;
+    tellRenewed(renamed);
+}
+
+bool TStringGrid::isCurrentForReaders(int col, int row) const {
+    return col == col_ && row == row_ && hasFocus();
+}
+
+void TStringGrid::tellRenewed(bool renamed) {
+    if (!hasFocus())
+        return;
+    RenewCellForReaders(this, col_, row_);
+    ++renewals_;
+    tellReaders(QAccessible::Focus, col_, row_);
+    if (renamed)
+        tellReaders(QAccessible::NameChanged, col_, row_);
+}
+
+void TStringGrid::TellCurrent(const QString& note, bool withDescription) {
+    if (!hasFocus())
+        return;
+    note_ = note;
+    noteWithDescription_ = withDescription;
+    noteChanges_ = textChanges_;
+    noteToTell_ = true;
+    ShownTextChanged(col_, row_);
+}
+
+QString TStringGrid::ReaderName(int col, int row) const {
+    const QString name = AccessibleName(col, row);
+    if (note_.isEmpty() || col != col_ || row != row_)
+        return name;
+    return name + QStringLiteral("，") + note_;
+}
+
+QString TStringGrid::ReaderDescription(int col, int row) const {
+    // A reason says what matters now; the cell's usual words would only repeat it.
+    if (!note_.isEmpty() && !noteWithDescription_ && col == col_ && row == row_)
+        return QString();
+    const QString description = AccessibleDescription(col, row);
+    if (!rowEntered_ || col != col_ || row != row_ || !OnAccessibleRowEntered)
+        return description;
+    const QString first = OnAccessibleRowEntered(col, row);
+    if (description.isEmpty())
+        return first;
+    return first + QStringLiteral("，") + description;
 }
 
 void TStringGrid::AnnounceCurrent() {
     if (focusPending_)
         return;
     focusPending_ = true;
+    const int renewed = renewals_;
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        [this, renewed] {
             focusPending_ = false;
-            notifyFocus();
+            // The cell told since, or about to be told with a note, is told once.
+            if (!noteToTell_ && renewals_ == renewed)
+                notifyFocus();
         },
         Qt::QueuedConnection);
 }
@@ -188,6 +266,13 @@ bool TStringGrid::MoveCurrent(int col, int row, bool moveAnchor) {
     if (!canSelect)
         return false;
     updateBlock(Selection());
+    // A reader is on the cell already when it stays: what changed in it is told as a change.
+    const bool moved = col != col_ || row != row_;
+    if (moved) {
+        note_.clear();
+        noteToTell_ = false;
+        rowEntered_ = row != row_;
+    }
     col_ = col;
     row_ = row;
     if (moveAnchor) {
@@ -195,7 +280,8 @@ bool TStringGrid::MoveCurrent(int col, int row, bool moveAnchor) {
         anchorRow_ = row;
     }
     updateBlock(Selection());
-    notifyFocus();
+    if (moved)
+        notifyFocus();
     return true;
 }
 
@@ -343,6 +429,9 @@ void TStringGrid::paintCell(QPainter& painter, int col, int row, bool active, bo
 // the release commits the cell, and the paint would show the committed picture at once instead of
 // the text, which stays until the cell is next repainted.
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
+    // A typing key; the first press of a held key, whose release is the one that commits.
+    if (!event->isAutoRepeat() && !event->text().isEmpty())
+        typingKey_ = event->key();
     QRegion area;
     keyArea_ = &area;
     const QPointer<TStringGrid> self(this);
@@ -423,8 +512,22 @@ void TStringGrid::keyReleaseEvent(QKeyEvent* event) {
     // grid's first construction, sends the repeated presses alone.
     if (event->isAutoRepeat())
         return;
+    const QPointer<TStringGrid> self(this);
     if (OnKeyUp)
         OnKeyUp(event->key(), event->modifiers());
+    // The release of the typing key, whatever Shift made of its code meanwhile; a modifier let go
+    // while the key is held is not it.
+    const int key = event->key();
+    const bool modifier = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+                          key == Qt::Key_Meta || key == Qt::Key_AltGr;
+    if (self && typingKey_ != 0 && !modifier)
+        releaseTyping();
+}
+
+void TStringGrid::releaseTyping() {
+    typingKey_ = 0;
+    // What the key changed is told now, if it is still to be told.
+    ShownTextChanged(col_, row_);
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent* event) {
@@ -458,6 +561,8 @@ void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TStringGrid::focusInEvent(QFocusEvent* event) {
+    // A reader that comes to the board from elsewhere reads the current cell's whole row.
+    rowEntered_ = true;
     updateBlock(Selection());
     QWidget::focusInEvent(event);
     // Qt tells readers of the grid as a whole after this returns (the name "棋盘" and its list of
@@ -473,6 +578,11 @@ void TStringGrid::showEvent(QShowEvent* event) {
 }
 
 void TStringGrid::focusOutEvent(QFocusEvent* event) {
+    // A key whose release goes elsewhere (it opened a box) has done its typing.
+    if (typingKey_ != 0)
+        releaseTyping();
+    note_.clear();
+    noteToTell_ = false;
     updateBlock(Selection());
     QWidget::focusOutEvent(event);
 }

@@ -78,6 +78,16 @@ class TStringGrid : public QWidget {
     // Tells screen readers that the keyboard is on the current cell, naming it, once the running
     // event is handled; nothing unless the grid has the keyboard focus.
     void AnnounceCurrent();
+    // Tells screen readers something of the current cell that its words do not say, as why a key did
+    // nothing there or that a new game began: said once with the cell's name, once the running
+    // event is handled (a typed key's, at its release). Forgotten when the cell changes after it or
+    // the keyboard moves; nothing unless the grid has the keyboard focus. A reason stands in place
+    // of the cell's description; other news is said with it.
+    void TellCurrent(const QString& note, bool withDescription = false);
+    // What a reader is given for a cell: its name and description, with what TellCurrent adds and,
+    // after a move from another row, the words of OnAccessibleRowEntered first in the description.
+    QString ReaderName(int col, int row) const;
+    QString ReaderDescription(int col, int row) const;
 
     // Called after the grid has painted a cell's background and text, before the focus rectangle.
     // The canvas is clipped to the area being repainted, not to the cell.
@@ -95,6 +105,10 @@ class TStringGrid : public QWidget {
     // description.
     std::function<QString(int col, int row)> OnAccessibleName;
     std::function<QString(int col, int row)> OnAccessibleDescription;
+    // What a reader says first of the current cell's description when the keyboard came to it from
+    // another row. Readers read the whole row then, every cell with its name, and the cell's own
+    // description comes last: it must say which cell of the row the keyboard is on.
+    std::function<QString(int col, int row)> OnAccessibleRowEntered;
 
     QSize sizeHint() const override;
 
@@ -130,6 +144,9 @@ class TStringGrid : public QWidget {
     Spoken spoken(int col, int row) const;
     void takeSpoken();
     void announceChanges();
+    bool isCurrentForReaders(int col, int row) const;
+    void releaseTyping();
+    void tellRenewed(bool renamed);
 
     int colCount_;
     int rowCount_;
@@ -148,7 +165,23 @@ class TStringGrid : public QWidget {
     std::vector<Spoken> spoken_;
     bool changesPending_ = false;
     bool focusPending_ = false;
+    // The key typed on the current cell and not yet released: what it changes there is told at the
+    // release, which commits it, so that the reader hears the cell once, as it ends up.
+    int typingKey_ = 0;
+    QString note_;
+    bool noteToTell_ = false;
+    bool noteWithDescription_ = false;
+    int renewals_ = 0;
+    // Texts and marks changed so far, and when the note was given.
+    unsigned textChanges_ = 0;
+    unsigned noteChanges_ = 0;
+    bool rowEntered_ = false;
 };
+
+// Gives the cell a new accessible object for screen readers. A reader takes a focus event on the
+// object it is already on as no news, and a change to a table cell's name as redundant: a cell
+// whose words changed under the keyboard is told as the keyboard arriving on a new object.
+void RenewCellForReaders(TStringGrid* grid, int col, int row);
 
 // Makes string grids known to screen readers as tables; the grid does it on its first construction.
 void InstallStringGridAccessibility();

@@ -99,6 +99,9 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
+    // A new object for the cell from now on; the old one is released.
+    void renewCell(int row, int column);
+
   private:
     mutable std::vector<QAccessible::Id> cellIds_;
 };
@@ -121,9 +124,9 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
         if (!grid_)
             return QString();
         if (t == QAccessible::Name)
-            return grid_->AccessibleName(col_, row_);
+            return grid_->ReaderName(col_, row_);
         if (t == QAccessible::Description)
-            return grid_->AccessibleDescription(col_, row_);
+            return grid_->ReaderDescription(col_, row_);
         return QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -180,6 +183,15 @@ QAccessibleInterface* GridAccessible::cellAt(int row, int column) const {
     return QAccessible::accessibleInterface(id);
 }
 
+void GridAccessible::renewCell(int row, int column) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    QAccessible::Id& id = cellIds_[std::size_t(row * columnCount() + column)];
+    if (id)
+        QAccessible::deleteAccessibleInterface(id);
+    id = QAccessible::registerAccessibleInterface(new GridCellAccessible(grid(), column, row));
+}
+
 int GridAccessible::indexOfChild(const QAccessibleInterface* child) const {
     if (!child || child->role() != QAccessible::Cell || child->parent() != this)
         return -1;
@@ -196,6 +208,11 @@ QAccessibleInterface* gridFactory(const QString& className, QObject* object) {
 }
 
 } // namespace
+
+void RenewCellForReaders(TStringGrid* grid, int col, int row) {
+    if (auto* table = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(grid)))
+        table->renewCell(row, col);
+}
 
 void InstallStringGridAccessibility() {
     static const bool installed = [] {

@@ -655,8 +655,7 @@ TEST_F(Board, ScreenReadersReadATableOfWhatTheCellsShow) {
                             QStringLiteral("第1行第3列，3"), QStringLiteral("第1行第4列，7"),
                             QStringLiteral("第1行第5列，空")};
     const QStringList descriptions{QStringLiteral("题目数字"), QStringLiteral("你填的数字，下面是预测数字4"),
-                                   QStringLiteral("预测数字"), QStringLiteral("你填的数字，下面的文字已清空"),
-                                   QString()};
+                                   QStringLiteral("预测数字"), QStringLiteral("你填的数字"), QString()};
     for (int col = 0; col < names.size(); ++col) {
         QAccessibleInterface* cell = table->cellAt(0, col);
         ASSERT_TRUE(cell);
@@ -729,8 +728,11 @@ class ReaderEvents {
 };
 
 // Each change to what a cell shows is told once, after the command that made it, with the cell's
-// new name; what changes nothing that is shown (a release that commits the same digit again, an
-// arrow's release onto a committed cell, a repaint) tells nothing.
+// new name. The keyboard's cell is told as a new object under the keyboard: a reader takes a focus
+// event on the object it is on as no news, and a name change of a table cell as redundant. A digit
+// typed there is told at its release, which commits it, so the reader hears it once, as committed.
+// What changes nothing that is shown (a release that commits the same digit again, a repaint)
+// tells nothing.
 TEST_F(Board, ReadersAreToldOfEachChangedCellOnce) {
     // A valid solution with a 1 given in the corner: the hint writes 9 in the middle.
     for (int col = 0; col < 9; ++col)
@@ -738,49 +740,123 @@ TEST_F(Board, ReadersAreToldOfEachChangedCellOnce) {
             SolutionCells[idx(col, row)] = QString::number((row * 3 + row / 3 + col) % 9 + 1);
     startGame({{0, 0, "1"}});
     grid->MoveCurrent(4, 4);
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+    ASSERT_TRUE(grid->hasFocus());
     ReaderEvents reader;
-    const auto named = [&](const char* what) {
+    const auto told = [&](const char* what) {
         SCOPED_TRACE(what);
-        const std::vector<Told> changes = reader.take(QAccessible::NameChanged);
-        EXPECT_EQ(changes.size(), 1u);
-        EXPECT_TRUE(changes.empty() || (changes.back().col == 4 && changes.back().row == 4));
-        return changes.empty() ? QString() : changes.back().name;
+        const std::vector<Told> focus = reader.take(QAccessible::Focus);
+        const std::vector<Told> names = reader.take(QAccessible::NameChanged);
+        EXPECT_EQ(focus.size(), 1u);
+        EXPECT_EQ(names.size(), 1u) << "for readers that follow names";
+        EXPECT_TRUE(reader.take(QAccessible::DescriptionChanged).empty()) << "read with the name";
+        EXPECT_TRUE(focus.empty() || (focus.back().col == 4 && focus.back().row == 4));
+        return focus.empty() ? QString() : focus.back().name;
     };
 
+    QAccessible::Id cellId = QAccessible::uniqueId(table->cellAt(4, 4));
     QTest::keyPress(grid, Qt::Key_3);
-    EXPECT_EQ(named("typed"), QStringLiteral("第5行第5列，3"));
-    reader.clear();
+    QApplication::processEvents();
+    EXPECT_TRUE(reader.take(QAccessible::Focus).empty()) << "told at the release";
+    EXPECT_TRUE(reader.take(QAccessible::NameChanged).empty());
     QTest::keyRelease(grid, Qt::Key_3);
-    EXPECT_TRUE(reader.take(QAccessible::NameChanged).empty()) << "the commit shows the same digit";
-    EXPECT_EQ(reader.take(QAccessible::DescriptionChanged).size(), 1u) << "now the player's digit";
+    EXPECT_EQ(told("typed"), QStringLiteral("第5行第5列，3"));
+    EXPECT_EQ(grid->ReaderDescription(4, 4), QStringLiteral("你填的数字")) << "committed when told";
+    EXPECT_NE(QAccessible::uniqueId(table->cellAt(4, 4)), cellId) << "a new object for the reader";
+    QTest::keyClick(grid, Qt::Key_3);
+    EXPECT_TRUE(reader.take(QAccessible::Focus).empty()) << "the same digit again";
 
     QTest::keyClick(grid, Qt::Key_Right);
     QTest::keyClick(grid, Qt::Key_Left);
     grid->Refresh();
+    reader.take(QAccessible::Focus); // the moves
     EXPECT_TRUE(reader.take(QAccessible::NameChanged).empty()) << "moves and repaints change nothing";
     EXPECT_TRUE(reader.take(QAccessible::DescriptionChanged).empty());
 
     form->RecordStep([&] { form->N20Click(); });
-    EXPECT_EQ(named("erased"), QStringLiteral("第5行第5列，空"));
+    EXPECT_EQ(told("erased"), QStringLiteral("第5行第5列，空"));
     form->SpeedButton6->click();
-    EXPECT_EQ(named("hinted"), QStringLiteral("第5行第5列，9"));
+    EXPECT_EQ(told("hinted"), QStringLiteral("第5行第5列，9"));
     form->UndoStep();
-    EXPECT_EQ(named("undone"), QStringLiteral("第5行第5列，空"));
+    EXPECT_EQ(told("undone"), QStringLiteral("第5行第5列，空"));
     form->RedoStep();
-    EXPECT_EQ(named("redone"), QStringLiteral("第5行第5列，9"));
+    EXPECT_EQ(told("redone"), QStringLiteral("第5行第5列，9"));
+    form->MarkKey(1);
+    const std::vector<Told> refused = reader.take(QAccessible::Focus);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused.back().name, QStringLiteral("第5行第5列，9，有数字，不记笔记"));
+    form->RecordStep([&] { form->N20Click(); });
+    told("erased again");
+    form->MarkKey(1);
+    EXPECT_EQ(told("marked"), QStringLiteral("第5行第5列，笔记：1"));
+
+    // A cell away from the keyboard is told by its name alone.
+    grid->SetCells(8, 0, QStringLiteral("5"));
+    EXPECT_TRUE(reader.take(QAccessible::Focus).empty());
+    const std::vector<Told> away = reader.take(QAccessible::NameChanged);
+    ASSERT_EQ(away.size(), 1u);
+    EXPECT_EQ(away.back().name, QStringLiteral("第1行第9列，5"));
+    EXPECT_EQ(reader.take(QAccessible::DescriptionChanged).size(), 1u);
+    form->MarkKey(1);
+    told("unmarked");
 
     // A tentative digit typed over a picture changes no name, only what the description says.
     QTest::keyClick(grid, Qt::Key_7);
+    reader.clear();
     form->N9->trigger(); // prediction mode
     reader.clear();
     QTest::keyClick(grid, Qt::Key_2);
     EXPECT_EQ(reader.take(QAccessible::NameChanged).size(), 0u);
+    EXPECT_EQ(reader.take(QAccessible::Focus).size(), 0u);
     EXPECT_EQ(reader.take(QAccessible::DescriptionChanged).size(), 1u);
     QTest::keyClick(grid, Qt::Key_4);
     QApplication::processEvents();
     QTest::keyClick(grid, Qt::Key_4);
     EXPECT_EQ(reader.take(QAccessible::DescriptionChanged).size(), 1u) << "told once, when it changed";
     EXPECT_EQ(grid->AccessibleDescription(4, 4), QStringLiteral("你填的数字，下面是预测数字4"));
+}
+
+// A key that does nothing on the keyboard's cell is told with the cell's name and why: a given
+// cannot change, no game is in play, a drawn digit stays under Backspace, a digit takes no mark.
+// The reason is said once and forgotten when the keyboard moves.
+TEST_F(Board, ReadersAreToldWhyAKeyDidNothing) {
+    const auto tellsWhy = [&](std::function<void()> keys, const QString& name) {
+        ReaderEvents reader;
+        keys();
+        const std::vector<Told> focus = reader.take(QAccessible::Focus);
+        ASSERT_EQ(focus.size(), 1u);
+        EXPECT_EQ(focus.back().name, name);
+        EXPECT_EQ(grid->ReaderDescription(grid->Col(), grid->Row()), QString()) << "the reason says it";
+    };
+    grid->MoveCurrent(0, 0);
+    tellsWhy([&] { QTest::keyClick(grid, Qt::Key_5); }, QStringLiteral("第1行第1列，空，还没有开始游戏"));
+    startGame({{0, 0, "9"}});
+    grid->MoveCurrent(0, 0);
+    tellsWhy([&] { QTest::keyClick(grid, Qt::Key_5); }, QStringLiteral("第1行第1列，9，题目数字不能改"));
+    EXPECT_EQ(text(0, 0), QStringLiteral("9"));
+    tellsWhy([&] { form->MarkKey(3); }, QStringLiteral("第1行第1列，9，题目数字不能改"));
+    grid->MoveCurrent(1, 0);
+    EXPECT_EQ(grid->ReaderName(0, 0), QStringLiteral("第1行第1列，9")) << "forgotten at the move";
+    QTest::keyClick(grid, Qt::Key_6);
+    QApplication::processEvents();
+    tellsWhy([&] { form->MarkKey(3); }, QStringLiteral("第1行第2列，6，有数字，不记笔记"));
+    tellsWhy([&] { QTest::keyClick(grid, Qt::Key_Backspace); },
+             QStringLiteral("第1行第2列，6，数字没有清除"));
+}
+
+// After a move to another row a reader reads the whole row, and the keyboard's cell says its column
+// first in its description, which comes last; a move along the row says the cell alone.
+TEST_F(Board, AfterAMoveToAnotherRowTheCellSaysItsColumn) {
+    startGame({{2, 1, "8"}});
+    grid->MoveCurrent(2, 0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->ReaderDescription(2, 1), QStringLiteral("第3列，题目数字"));
+    EXPECT_EQ(grid->AccessibleDescription(2, 1), QStringLiteral("题目数字")) << "the cell's own words";
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Left);
+    EXPECT_EQ(grid->ReaderDescription(2, 1), QStringLiteral("题目数字"));
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(grid->ReaderDescription(2, 0), QStringLiteral("第3列"));
 }
 
 // The keyboard's cell is what the reader names: the new cell when the keys move it, and the cell,
@@ -828,17 +904,21 @@ TEST_F(Board, TheReaderIsToldOfTheCellWhereTheKeyboardIs) {
     }
 }
 
-// A game started by its key while the board already has the keyboard still tells where it is.
+// A game started by its key while the board already has the keyboard still tells where it is, and
+// that the game is new, however the cell reads; once, though the cell changed and the board was told
+// of again.
 TEST_F(Board, ANewGameByItsKeyNamesTheSelectedCell) {
     grid->MoveCurrent(6, 7);
     ReaderEvents reader;
-    QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
-    ASSERT_TRUE(GameActive);
-    const std::vector<Told> focus = reader.take(QAccessible::Focus);
-    ASSERT_EQ(focus.size(), 1u);
-    EXPECT_TRUE(focus.back().name.startsWith(QStringLiteral("第8行第7列，")))
-        << focus.back().name.toStdString();
-    EXPECT_EQ(focus.back().name, grid->AccessibleName(6, 7));
+    for (int game = 0; game < 2; ++game) {
+        QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(GameActive);
+        const std::vector<Told> focus = reader.take(QAccessible::Focus);
+        ASSERT_EQ(focus.size(), 1u);
+        EXPECT_EQ(focus.back().name, grid->AccessibleName(6, 7) + QStringLiteral("，新游戏"));
+    }
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->ReaderName(6, 7), grid->AccessibleName(6, 7)) << "said once";
 }
 
 // F9 reads the selected cell's row, column and box as they show; Shift+F9 counts the digits. Both

@@ -42,13 +42,14 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"TentativeMiddle", 5, 3, "2", "", false, 0, "第4行第6列，2", "预测数字"},
         CellCase{"EmptyBottomRight", 8, 8, "", "", false, 0, "第9行第9列，空", ""},
         CellCase{"EmptyMiddle", 4, 4, "", "", false, 0, "第5行第5列，空", ""},
-        // The picture is what shows; the text under it is what the check reads, so it is told.
+        // The picture is what shows; a tentative digit under it is what the check reads, so it is
+        // told. An emptied text is not: the player still sees the digit.
         CellCase{"TentativeUnderOwnPicture", 1, 2, "4", "5", false, 0, "第3行第2列，5",
                  "你填的数字，下面是预测数字4"},
-        CellCase{"TextClearedUnderPicture", 2, 1, "", "6", false, 0, "第2行第3列，6",
-                 "你填的数字，下面的文字已清空"},
-        // Pencil marks follow whatever else is said, and only the nine digits count.
-        CellCase{"MarksOnEmpty", 0, 0, "", "", false, 0b100000101, "第1行第1列，空", "笔记：1 3 9"},
+        CellCase{"TextClearedUnderPicture", 2, 1, "", "6", false, 0, "第2行第3列，6", "你填的数字"},
+        // Pencil marks are what a cell without a digit shows; after a tentative digit they follow
+        // whatever else is said. Only the nine digits count.
+        CellCase{"MarksOnEmpty", 0, 0, "", "", false, 0b100000101, "第1行第1列，笔记：1 3 9", ""},
         CellCase{"MarksAfterTentative", 0, 0, "8", "", false, 0x205, "第1行第1列，8", "预测数字，笔记：1 3"}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -54,10 +54,9 @@ class Marks : public BoardWindow {
     }
     MarkSet marksAt(int col, int row) const { return grid->Marks(col, row); }
     void setMarks(int col, int row, MarkSet m) { grid->SetMarks(col, row, m); }
-    QString description(int col, int row) const {
-        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
-        return table->tableInterface()->cellAt(row, col)->text(QAccessible::Description);
-    }
+    // The words screen readers are given for a cell, without what a move or a refusal adds.
+    QString name(int col, int row) const { return grid->AccessibleName(col, row); }
+    QString description(int col, int row) const { return grid->AccessibleDescription(col, row); }
     // The grid drawn into an image at a device pixel ratio, as a screen of that scale shows it.
     QImage drawn(qreal dpr) const {
         QApplication::processEvents();
@@ -297,27 +296,31 @@ TEST_F(Marks, EachMarkInItsPlaceSharpAtEveryScale) {
 }
 
 // A digit hides the marks, on screen and to screen readers; emptied, the cell shows them again.
-// Screen readers hear of each change through the cell's description.
+// A cell without a digit says its marks in its name, as what it holds: readers tell a change of the
+// name of the cell under the keyboard, not of its description alone.
 TEST_F(Marks, HiddenUnderADigitAndShownAgain) {
     startGame();
     setMarks(3, 3, marksOf({1, 2, 5}));
     click(0, 8);
-    EXPECT_EQ(description(3, 3), QStringLiteral("笔记：1 2 5"));
+    EXPECT_EQ(name(3, 3), QStringLiteral("第4行第4列，笔记：1 2 5"));
+    EXPECT_EQ(description(3, 3), QString());
     EXPECT_TRUE(marksShow(3, 3));
 
     click(3, 3);
     key(Qt::Key_7);
     EXPECT_EQ(marksAt(3, 3), marksOf({1, 2, 5})) << "kept under the digit";
+    EXPECT_EQ(name(3, 3), QStringLiteral("第4行第4列，7"));
     EXPECT_EQ(description(3, 3), QStringLiteral("你填的数字")) << "the marks are not told";
     EXPECT_FALSE(marksShow(3, 3));
 
     key(Qt::Key_0); // the text goes; the picture stays and still hides them
-    EXPECT_EQ(description(3, 3), QStringLiteral("你填的数字，下面的文字已清空"));
+    EXPECT_EQ(name(3, 3), QStringLiteral("第4行第4列，7"));
+    EXPECT_EQ(description(3, 3), QStringLiteral("你填的数字")) << "what shows";
     EXPECT_FALSE(marksShow(3, 3));
 
     form->PopupMenu1Popup();
     form->N20->trigger(); // the cell emptied of both
-    EXPECT_EQ(description(3, 3), QStringLiteral("笔记：1 2 5"));
+    EXPECT_EQ(name(3, 3), QStringLiteral("第4行第4列，笔记：1 2 5"));
     EXPECT_TRUE(marksShow(3, 3));
 
     // A prediction digit hides them as well.

@@ -113,8 +113,10 @@ class Undo : public BoardWindow {
                             inFont |= inner.pixelColor(x, y) == font;
                     EXPECT_EQ(inFont, !text.isEmpty()) << "the text " << text.toStdString();
                 }
+                const unsigned marks = ShownDigit(text, committed).isEmpty() ? grid->Marks(col, row) : 0u;
                 EXPECT_EQ(table->tableInterface()->cellAt(row, col)->text(QAccessible::Name),
-                          DescribeCell(col, row, text, committed, !GivenCells[idx(col, row)].isEmpty()).name);
+                          DescribeCell(col, row, text, committed, !GivenCells[idx(col, row)].isEmpty(), marks)
+                              .name);
             }
     }
 };

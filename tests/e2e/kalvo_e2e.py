@@ -568,15 +568,16 @@ def copy_game(exe, work):
     return shutil.copy2(exe, os.path.join(files, "kalvo")), files
 
 
-def run_play(shots, make_desk, body, prefix="kalvo-e2e-"):
+def run_play(shots, make_desk, body, prefix="kalvo-e2e-", limit=110):
     """Runs body(desk, work) on a desktop that make_desk(work) starts, in a private work folder with
     its own runtime and data folders, the screenshots in shots; a failure is logged with a
-    screenshot, and the whole run stays well inside two minutes, WAIT_SCALE times that for a sanitized
-    game (a hang ends here rather than at ctest's limit). Returns the exit status."""
+    screenshot, and the whole run stays inside limit seconds (WAIT_SCALE times that for a sanitized
+    game), well inside ctest's limit for the play (a hang ends here rather than there). Returns the
+    exit status."""
     def out_of_time(*_):
         raise Failure("the run took over %d s" % limit)
 
-    limit = int(patience(110))  # inside the test's own time limit, which the build stretches alike
+    limit = int(patience(limit))  # inside the test's own time limit, which the build stretches alike
     signal.signal(signal.SIGALRM, out_of_time)
     signal.alarm(limit)
     shutil.rmtree(shots, ignore_errors=True)

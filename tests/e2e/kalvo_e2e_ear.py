@@ -158,9 +158,21 @@ def focused(events):
             if member == "StateChanged" and args[0] == "focused" and args[1] == 1]
 
 
-def renamed(events):
-    return [(sender, path) for sender, path, member, args in events
-            if member == "PropertyChange" and args[0] == "accessible-name"]
+def renamed(events, reader):
+    """The new names told, in order: the event's own, or the object's now where the event carries
+    the object in place of its name."""
+    names = []
+    for sender, path, member, args in events:
+        if member != "PropertyChange" or args[0] != "accessible-name":
+            continue
+        if isinstance(args[3], str) and args[3]:
+            names.append(args[3])
+            continue
+        try:
+            names.append(reader.name((sender, path)))
+        except GLib.Error:
+            pass  # an object that is gone, since told again under a new one
+    return names
 
 
 class Player:
@@ -171,14 +183,28 @@ class Player:
         self.app = reader.wait(lambda: reader.application("kalvo"), "the game on the accessibility bus")
         self.table = reader.wait(lambda: (reader.find(self.app, lambda o: reader.role(o) == ROLE_TABLE) or [None])[0],
                                  "the board as a table")
-        self.cells = {}
-        for r in range(9):
-            for c in range(9):
-                ref = tuple(reader.call(self.table, "org.a11y.atspi.Table", "GetAccessibleAt",
-                                        GLib.Variant("(ii)", (r, c)))[0])
-                self.cells[ref[1]] = (r, c)
-                self.cells[(r, c)] = ref
-        self.where = None
+        self.places = {}  # the cells' objects met so far, by path: a cell changed under the keyboard
+        self.where = None  # gets a new object, which the reader follows as a move of the focus
+
+    def cell(self, place):
+        """The cell's object as it is now."""
+        ref = tuple(self.reader.call(self.table, "org.a11y.atspi.Table", "GetAccessibleAt",
+                                     GLib.Variant("(ii)", place))[0])
+        self.places[ref[1]] = place
+        return ref
+
+    def place_of(self, ref):
+        """The row and column of a cell's object, or None for what is not a cell of the board (or a
+        cell's object that is gone)."""
+        if ref[1] not in self.places:
+            try:
+                if self.reader.role(ref) != ROLE_TABLE_CELL:
+                    return None
+                index = self.reader.call(ref, "org.a11y.atspi.Accessible", "GetIndexInParent")[0]
+            except GLib.Error:
+                return None
+            self.places[ref[1]] = divmod(index, 9)
+        return self.places[ref[1]]
 
     def key(self, *keys):
         self.desk.xdo("key", "--delay", 40, *keys)
@@ -189,20 +215,19 @@ class Player:
         seen = []
 
         def landed():
-            seen.extend(focused(self.reader.take()))
-            if not seen or seen[-1][1] not in self.cells:
+            seen.extend((ref, self.place_of(ref)) for ref in focused(self.reader.take()))
+            if not seen or seen[-1][1] is None:
                 return None
-            place = self.cells[seen[-1][1]]
+            place = seen[-1][1]
             return place if expected is None or place == expected else None
 
         self.reader.wait(landed, what)
         self.reader.pump(patience(settle))
-        seen.extend(focused(self.reader.take()))
-        last = seen[-1][1]
-        if last not in self.cells:
-            raise Failure(what + ": the reader ends on %r, not on a cell" % self.reader.name(seen[-1]))
-        place = self.cells[last]
-        name = self.reader.name(self.cells[place])
+        seen.extend((ref, self.place_of(ref)) for ref in focused(self.reader.take()))
+        place = seen[-1][1]
+        if place is None:
+            raise Failure(what + ": the reader ends on %r, not on a cell" % self.reader.name(seen[-1][0]))
+        name = self.reader.name(self.cell(place))
         m = PLACE.match(name)
         check(m is not None and (int(m[1]) - 1, int(m[2]) - 1) == place,
               what + ": the cell says its place: " + name)
@@ -213,7 +238,7 @@ class Player:
         board = []
         for r in range(9):
             for c in range(9):
-                name = self.reader.name(self.cells[(r, c)])
+                name = self.reader.name(self.cell((r, c)))
                 m = PLACE.match(name)
                 if not m or (int(m[1]) - 1, int(m[2]) - 1) != (r, c):
                     raise Failure("cell %d,%d is named %r" % (r, c, name))
@@ -258,7 +283,7 @@ class Player:
         self.reader.take()
         self.key(str(digit))
         expected = "第%d行第%d列，%d" % (r + 1, c + 1, digit)
-        self.reader.wait(lambda: self.reader.name(self.cells[(r, c)]) == expected, expected)
+        self.reader.wait(lambda: self.reader.name(self.cell((r, c))) == expected, expected)
         board[r * 9 + c] = digit
 
 
@@ -291,7 +316,8 @@ def play_by_ear(desk, game, reader):
     empty = board.count(0)
     check(33 <= empty <= 36, "the board read from the names: %d empty cells, as 学前 leaves" % empty)
     given_cell = next((r, c) for r in range(9) for c in range(9) if board[r * 9 + c])
-    check(reader.description(player.cells[given_cell]) == "题目数字", "a given says 题目数字")
+    # The keyboard's cell may say its column first, for a reader that has read its row.
+    check(reader.description(player.cell(given_cell)).endswith("题目数字"), "a given says 题目数字")
 
     # The next step, as a player who asks for it: its cell and digit read from the box.
     def step_cell(text):
@@ -306,7 +332,7 @@ def play_by_ear(desk, game, reader):
     player.move_to(target)
     check(player.box(["F9"], "F9") == house_words(board, *target), "F9 reads the row, column and box as learnt")
     player.type_digit(digit, board)
-    reader.wait(lambda: reader.description(player.cells[target]) == "你填的数字", "the digit committed")
+    reader.wait(lambda: reader.description(player.cell(target)) == "你填的数字", "the digit committed")
     counts = player.box(["shift+F9"], "Shift+F9")
     check("%d：%d个" % (digit, board.count(digit)) in counts, "Shift+F9 counts the digit %d" % digit)
 
@@ -316,7 +342,7 @@ def play_by_ear(desk, game, reader):
     reader.take()
     player.key("F3")
     m = reader.wait(lambda: re.match(r"^第%d行第%d列，(\d)$" % (hinted[0] + 1, hinted[1] + 1),
-                                     reader.name(player.cells[hinted])), "the hint")
+                                     reader.name(player.cell(hinted))), "the hint")
     board[hinted[0] * 9 + hinted[1]] = int(m[1])
     log("the hint gave %s" % m[1])
 
@@ -331,14 +357,14 @@ def play_by_ear(desk, game, reader):
             if board[r * 9 + c] == 0:
                 player.move_to((r, c))
                 player.type_digit(solution[r * 9 + c], board)
-                typed.append(player.cells[(r, c)])
+                typed.append("第%d行第%d列，%d" % (r + 1, c + 1, solution[r * 9 + c]))
     # Every typed cell told at least once (the last may still be on its way), then a moment more in
     # which a second telling would come.
-    reader.wait(lambda: {ref[1] for ref in typed} <= {path for _, path in renamed(reader.history[start:])},
+    reader.wait(lambda: set(typed) <= set(renamed(reader.history[start:], reader)),
                 "each typed digit told as its cell's new name")
     reader.pump(patience(0.5))
-    names = [path for _, path in renamed(reader.history[start:])]
-    once = all(names.count(ref[1]) == 1 for ref in typed)
+    names = renamed(reader.history[start:], reader)
+    once = all(names.count(name) == 1 for name in typed)
     check(once, "each of the %d digits typed was told once as its cell's new name" % len(typed))
     check(player.read_board() == solution, "the board heard is the solution")
     desk.shot("filled")
