@@ -4,9 +4,13 @@
 
 #include <QAccessible>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QString>
+#include <QTimer>
 
 #include <thread>
 
@@ -57,6 +61,20 @@ bool PlatformHasBridge() {
     return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
 
+// With a screen reader on, Qt's bridge holds every key event until the reader's registry has seen
+// it (100 ms at most) and only then hands it on; those it still holds when the program ends are
+// lost with the memory they took (the keys that ended the game, for one). So the program gives the
+// bridge that long before it ends, and only when a reader is on.
+void LetBridgeHandOnHeldKeys() {
+    if (!QAccessible::isActive())
+        return;
+    const QDeadlineTimer deadline(150);
+    QTimer tick; // wakes the wait below, which waits for any event
+    tick.start(10);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 } // namespace
 
 void StartAccessibilityBridge(const std::function<void()>& meanwhile) {
@@ -64,6 +82,7 @@ void StartAccessibilityBridge(const std::function<void()>& meanwhile) {
         meanwhile();
         return;
     }
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, LetBridgeHandOnHeldKeys);
     // The bridge connects to the session bus, synchronously, the moment the first control tells
     // it anything. Without a bus in reach, D-Bus launches one on the X display (dbus-launch, then
     // a dbus-daemon that outlives the game): tens of milliseconds, hundreds on a busy machine, for

@@ -340,9 +340,7 @@ class Game:
         wait_for(lambda: box not in self.desk.visible(), "the message box to close")
 
     def close_through_window_manager(self, keys=True):
-        """Alt+F4, or with keys false the window manager's close asked without a key (wmctrl):
-        with a screen reader's bridge on, Qt holds each key until the reader has seen it, and
-        loses those still held when the game ends at once."""
+        """Alt+F4, or with keys false the window manager's close asked without a key (wmctrl)."""
         if keys:
             self.desk.xdo("windowactivate", "--sync", self.window)
             self.desk.xdo("key", "alt+F4")

@@ -407,7 +407,7 @@ def main():
     missing = [with_gi()] if with_gi() else []
     if not os.path.exists(BUS_LAUNCHER):
         missing.append("at-spi2-core")
-    tools = TOOLS + ("dbus-daemon", "wmctrl")
+    tools = TOOLS + ("dbus-daemon",)
     if args.wayland:
         import kalvo_e2e_wayland as wayland
         tools = wayland.TOOLS + ("dbus-daemon",)
@@ -431,7 +431,7 @@ def main():
             game = Game(desk, exe, files, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
             desk.xdo("windowactivate", "--sync", game.window)
             play_by_ear(desk, game, reader)
-            game.close_through_window_manager(keys=False)
+            game.close_through_window_manager()
 
     def make_desk(work):
         return wayland.Weston(work, args.shots) if args.wayland else Desktop("1024x768", work, args.shots)
