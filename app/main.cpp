@@ -6,6 +6,7 @@
 #include "app/playoptions.h"
 #include "app/stepwords.h"
 #include "platform/inifile.h"
+#include "platform/endsignals.h"
 #include "platform/messagebox.h"
 #include "saves/keptgame.h"
 #include "saves/records.h"
@@ -39,7 +40,20 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     kalvo::SetUpApplication(app);
+    // A logout's SIGTERM and a closed terminal's SIGHUP end the game as closing its window does. Set up
+    // before the window is made: one that comes while it is made waits for the event loop. A box open
+    // at that moment (its own event loop) ends with it; the quit posted as well ends the main loop when
+    // the signal is read before it runs.
+    kalvo::TForm1* window = nullptr;
+    kalvo::EndOnSignals(&app, [&window] {
+        if (window != nullptr)
+            window->close();
+        QCoreApplication::exit(0);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+    });
     kalvo::TForm1 form;
+    window = &form;
     form.show();
     if (line.puzzle) {
         form.StartPastedPuzzle(*line.puzzle);

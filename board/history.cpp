@@ -1,5 +1,9 @@
 #include "board/history.h"
 
+#include "board/cellentry.h"
+
+#include <algorithm>
+
 namespace kalvo {
 
 bool History::Record(const BoardLayers& before, const BoardLayers& after, const CellArray& givens) {
@@ -15,8 +19,40 @@ bool History::Record(const BoardLayers& before, const BoardLayers& after, const 
         step.cells.push_back({int(i), before.texts[i], before.committed[i], after.texts[i],
                               after.committed[i], before.marks[i], after.marks[i]});
     }
-    if (step.cells.empty() && step.predictionBefore == step.predictionAfter)
+    // A step is what the player can see change: a digit, a mark or the mode. A text that changes only
+    // under a committed digit's picture (Backspace on a drawn digit, a tentative digit typed behind
+    // one) leaves the board as it looked, and a step of it would make Ctrl+Z seem to do nothing. It
+    // joins the step before, so that undoing that step still brings back the board it started from;
+    // like any change, it ends what could be redone.
+    // A digit's picture, or else the cell's text: a text and the same digit's picture look different.
+    const auto shows = [](const QString& text, const QString& committed) {
+        return PictureDigit(committed) != 0 ? QStringLiteral("picture ") + committed : text;
+    };
+    const bool seen = std::any_of(step.cells.begin(), step.cells.end(), [&](const CellChange& c) {
+        return shows(c.textBefore, c.committedBefore) != shows(c.textAfter, c.committedAfter) ||
+               c.marksBefore != c.marksAfter;
+    });
+    if (!seen && step.predictionBefore == step.predictionAfter) {
+        if (step.cells.empty())
+            return false;
+        steps_.resize(done_);
+        if (done_ > 0) {
+            std::vector<CellChange>& last = steps_[done_ - 1].cells;
+            for (const CellChange& change : step.cells) {
+                const auto at =
+                    std::lower_bound(last.begin(), last.end(), change.index,
+                                     [](const CellChange& c, int index) { return c.index < index; });
+                if (at != last.end() && at->index == change.index) {
+                    at->textAfter = change.textAfter;
+                    at->committedAfter = change.committedAfter;
+                    at->marksAfter = change.marksAfter;
+                } else {
+                    last.insert(at, change);
+                }
+            }
+        }
         return false;
+    }
     steps_.resize(done_);
     steps_.push_back(std::move(step));
     ++done_;

@@ -57,8 +57,10 @@ struct HistoryStep {
 // a game makes a few thousand steps at most.
 class History {
   public:
-    // Records the change from `before` to `after` as one step, unless nothing differs (a command
-    // that was refused, a key that typed what was there). Given cells are left out: no step can
+    // Records the change from `before` to `after` as one step, unless nothing the board shows differs
+    // (a command that was refused, a key that typed what was there, a text changed only under a
+    // committed digit's picture, which covers it) and the mode stays; such a hidden change joins the
+    // last step and drops what could be redone. Given cells are left out: no step can
     // change them, and undo must never. A new step drops the steps that could have been redone.
     // Returns whether a step was recorded.
     bool Record(const BoardLayers& before, const BoardLayers& after, const CellArray& givens);

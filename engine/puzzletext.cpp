@@ -502,8 +502,10 @@ ParsedPuzzle ReadPuzzleText(std::string_view text) {
             lines.back().push_back(c);
         }
     }
+    // A spreadsheet's empty row is tabs alone, eight of them at least: it stays.
     std::erase_if(lines, [](const std::vector<Char>& l) {
-        return std::all_of(l.begin(), l.end(), [](const Char& c) { return c.kind == Kind::Blank; });
+        return std::all_of(l.begin(), l.end(), [](const Char& c) { return c.kind == Kind::Blank; }) &&
+               std::count_if(l.begin(), l.end(), [](const Char& c) { return c.tab; }) < 8;
     });
 
     // A first line that holds what no grid does is a title (a name, a source, a level) and is

@@ -34,10 +34,13 @@ LINE = "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5
 WINDOW = "window"
 
 # Argument lists as a player types them: the status they end with (WINDOW: the window opens and stays
-# until the program is ended), a text standard output holds, a text standard error begins with.
+# until the program is ended, here by the signal named last), a text standard output holds, a text
+# standard error begins with.
 TABLE = [
-    ([], WINDOW, "", ""),
-    (["-platform", "offscreen"], WINDOW, "", ""),
+    ([], WINDOW, "", "", signal.SIGTERM),
+    (["-platform", "offscreen"], WINDOW, "", "", signal.SIGHUP),
+    # Opens with a box (the puzzle has several solutions), which ends with the game.
+    (["--puzzle", "." * 81], WINDOW, "", "", signal.SIGTERM),
     (["--puzzle", LINE, "-style", "fusion"], WINDOW, "", ""),
     (["--puzzle=" + LINE], WINDOW, "", ""),
     (["-platform", "offscreen", "--generate", "1"], 0, ".", ""),
@@ -55,9 +58,10 @@ TABLE = [
 ]
 
 
-def run_copy(folder, args):
+def run_copy(folder, args, end=signal.SIGTERM):
     """Runs the copy of the game in folder on the offscreen platform. Gives its status (WINDOW when
-    the window opened; the program is then ended as a logout ends it) and its output."""
+    the window opened; the program is then ended by the signal end, as a logout ends it), the status
+    it ended with and its output."""
     exe = os.path.join(folder, "kalvo")
     zuvo = os.path.join(folder, "zuvo.ini")
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
@@ -70,7 +74,7 @@ def run_copy(folder, args):
     status = proc.poll()
     opened = status is None and os.path.exists(zuvo)
     if status is None:
-        proc.send_signal(signal.SIGTERM)
+        proc.send_signal(end)
     out, err = proc.communicate(timeout=120)
     if opened:
         status = WINDOW
@@ -173,13 +177,16 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         shutil.copy(exe, os.path.join(folder, "kalvo"))
         zuvo = os.path.join(folder, "zuvo.ini")
-        for args, status, out, err in TABLE:
-            got, code, got_out, got_err = run_copy(folder, args)
+        for args, status, out, err, *end in TABLE:
+            got, code, got_out, got_err = run_copy(folder, args, *end)
             what = f"{args}: status {got} ({code}), out {got_out[:200]!r}, err {got_err[:300]!r}"
             check(got == status, what)
             check(out in got_out if out else got_out == "", what)
             check(got_err.startswith(err) if err else "kalvo:" not in got_err, what)
             print(f"{args!r:.60} -> {got}")
+            if got == WINDOW:
+                # Ended as a window close ends it: status 0 and the template library deleted.
+                check(code == 0 and not os.path.exists(zuvo), f"{args}: ended by {end} with {code}")
             if os.path.exists(zuvo):
                 os.remove(zuvo)
 

@@ -2,6 +2,8 @@
 // random steps, undos and redos against a model that keeps every board whole.
 #include "board/history.h"
 
+#include "board/cellentry.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -73,6 +75,64 @@ TEST(History, NoChangeIsNoStepAndANewStepDropsWhatCouldBeRedone) {
     history.Clear();
     EXPECT_FALSE(history.CanUndo());
     EXPECT_FALSE(history.CanRedo());
+}
+
+// What the player sees of a board: each cell's picture or else its text, its marks, and the mode.
+std::pair<std::vector<QString>, std::vector<MarkSet>> Looks(const BoardLayers& board) {
+    std::vector<QString> shown;
+    std::vector<MarkSet> marks;
+    for (std::size_t i = 0; i < 81; ++i) {
+        shown.push_back(PictureDigit(board.committed[i]) ? QStringLiteral("picture ") + board.committed[i]
+                                                         : board.texts[i]);
+        marks.push_back(board.marks[i]);
+    }
+    shown.push_back(board.prediction ? QStringLiteral("p") : QString());
+    return {shown, marks};
+}
+
+// A committed digit's picture covers the cell's text: a text changed under it changes nothing the
+// player sees and is no step; beside a change that shows, it goes into the step with it.
+TEST(History, ATextChangedUnderAPictureIsNoStep) {
+    const BoardLayers drawn = withCell(BoardLayers{}, 40, "5", "5");
+    const struct {
+        const char* what;
+        BoardLayers after;
+        bool step;
+    } cases[] = {
+        {"Backspace on a drawn digit", withCell(drawn, 40, "", "5"), false},
+        {"a tentative digit behind a picture", withCell(drawn, 40, "8", "5"), false},
+        {"the digit taken off", withCell(drawn, 40, "", ""), true},
+        {"another digit drawn", withCell(drawn, 40, "7", "7"), true},
+        {"a digit typed, not yet drawn, where none is", withCell(withCell(drawn, 40, "", "5"), 41, "3", ""),
+         true},
+        {"and beside it a text under the picture", withCell(withCell(drawn, 40, "", "5"), 41, "3", "3"),
+         true},
+    };
+    for (const auto& c : cases) {
+        History history;
+        EXPECT_EQ(history.Record(drawn, c.after, NoGivens), c.step) << c.what;
+        if (!c.step)
+            continue;
+        BoardLayers board = c.after;
+        history.Undo(board);
+        EXPECT_EQ(board, drawn) << c.what << ": the hidden text comes back with the step";
+    }
+    // Hidden, it joins the step before: undone, the board is the one that step started from; redone, the
+    // one it ended with, hidden text and all.
+    History history;
+    const BoardLayers empty;
+    ASSERT_TRUE(history.Record(empty, drawn, NoGivens));
+    const BoardLayers erased = withCell(drawn, 40, "", "5");
+    EXPECT_FALSE(history.Record(drawn, erased, NoGivens));
+    BoardLayers board = erased;
+    ASSERT_NE(history.Undo(board), nullptr);
+    EXPECT_EQ(board, empty);
+    ASSERT_NE(history.Redo(board), nullptr);
+    EXPECT_EQ(board, erased);
+    // The mode alone is a step: it decides what the next key does.
+    BoardLayers predicting = drawn;
+    predicting.prediction = true;
+    EXPECT_TRUE(History().Record(drawn, predicting, NoGivens));
 }
 
 // The issue's own sequence: a tentative digit typed after the layer was applied, then the apply
@@ -220,11 +280,15 @@ TEST(History, LongRandomSequencesMatchAModelOfWholeBoards) {
                     break;
                 }
                 const bool step = history.Record(board, after, givens);
-                EXPECT_EQ(step, after != board) << "round " << round;
-                if (after != board) {
+                EXPECT_EQ(step, Looks(after) != Looks(board)) << "round " << round;
+                if (step) {
                     boards.resize(done + 1);
                     boards.push_back(after);
                     ++done;
+                } else if (after != board) {
+                    // Hidden under pictures: part of the last step, and the end of what could be redone.
+                    boards.resize(done + 1);
+                    boards[done] = after;
                 }
                 board = after;
             } else if (kind < 11) {

@@ -61,6 +61,14 @@ void PrintTo(const Shown& s, std::ostream* os) {
         << (s.prediction ? " prediction" : "");
 }
 
+// What the player sees: each cell's picture, or else its text, and the mode.
+std::pair<CellArray, bool> Looks(const Shown& s) {
+    CellArray cells;
+    for (std::size_t i = 0; i < 81; ++i)
+        cells[i] = PictureDigit(s.committed[i]) ? QStringLiteral("picture ") + s.committed[i] : s.texts[i];
+    return {cells, s.prediction};
+}
+
 class Undo : public BoardWindow {
   public:
     void redoShiftZ() { key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
@@ -195,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"DigitKeyOnEmptyCell", [](Undo&) {}, [](Undo& u) { u.key(Qt::Key_5); }, 1},
         StepCase{"DigitKeyOverCommittedDigit", [](Undo& u) { u.setCell(4, 4, "2", "2"); },
                  [](Undo& u) { u.key(Qt::Key_6); }, 1},
-        StepCase{"BackspaceEmptiesTheText", [](Undo& u) { u.setCell(4, 4, "2", "2"); },
+        StepCase{"BackspaceEmptiesTheText", [](Undo& u) { u.setCell(4, 4, "2", ""); },
                  [](Undo& u) { u.key(Qt::Key_Backspace); }, 1},
         StepCase{"ClearCurrentCell", [](Undo& u) { u.setCell(4, 4, "2", "2"); },
                  [](Undo& u) {
@@ -210,13 +218,13 @@ INSTANTIATE_TEST_SUITE_P(
                  1},
         StepCase{"TentativeDigit",
                  [](Undo& u) {
-                     u.setCell(4, 4, "2", "2");
+                     u.setCell(4, 4, "", "");
                      predictionOn(u);
                  },
                  [](Undo& u) { u.key(Qt::Key_8); }, 1},
         StepCase{"TentativeEmptied",
                  [](Undo& u) {
-                     u.setCell(4, 4, "2", "2");
+                     u.setCell(4, 4, "2", "");
                      predictionOn(u);
                  },
                  [](Undo& u) { u.key(Qt::Key_0); }, 1},
@@ -233,6 +241,42 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  2}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A key that changes only the text under a drawn digit's picture leaves the board as it looked: no
+// step. It joins the step before, so that the next Ctrl+Z brings back the board as it was before that
+// step, which the player can see, hidden text and all.
+TEST_F(Undo, AChangeUnderAPictureIsNoStep) {
+    const struct {
+        const char* what;
+        bool prediction;
+        Qt::Key key;
+    } cases[] = {
+        {"Backspace", false, Qt::Key_Backspace}, {"Esc", false, Qt::Key_Escape},     {"0", false, Qt::Key_0},
+        {"a tentative digit", true, Qt::Key_8},  {"a tentative 0", true, Qt::Key_0},
+    };
+    startGame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (form->N9->isChecked())
+            predictionOn(*this); // off
+        setCell(4, 4, "", "");
+        form->StartNewHistory();
+        click(4, 4);
+        Shown beforeLastStep = shown();
+        key(Qt::Key_6);
+        if (c.prediction) {
+            beforeLastStep = shown();
+            predictionOn(*this); // the last step: a tentative digit goes behind the committed 6
+        }
+        ASSERT_EQ(CommittedCells[idx(4, 4)], QStringLiteral("6"));
+        const std::size_t steps = form->BoardHistory.UndoCount();
+        key(c.key);
+        EXPECT_NE(grid->Cells(4, 4), QStringLiteral("6")) << "the text under the picture changed";
+        EXPECT_EQ(form->BoardHistory.UndoCount(), steps);
+        undo();
+        EXPECT_EQ(shown(), beforeLastStep);
+    }
+}
 
 // ---- Keys ---------------------------------------------------------------------------------------
 
@@ -399,10 +443,14 @@ void playSequence(Undo& u, const std::string& ops) {
             u.click(col, row);
             u.key(Qt::Key(Qt::Key_0 + (op - '0')));
         }
-        if (u.shown() != boards[done]) {
+        if (Looks(u.shown()) != Looks(boards[done])) {
             boards.resize(done + 1);
             boards.push_back(u.shown());
             ++done;
+        } else if (u.shown() != boards[done]) {
+            // Only a text under a picture changed: part of the step before, and the end of the redo.
+            boards.resize(done + 1);
+            boards[done] = u.shown();
         }
         ASSERT_EQ(u.form->BoardHistory.UndoCount(), done);
         ASSERT_EQ(u.form->BoardHistory.RedoCount(), boards.size() - 1 - done);

@@ -318,7 +318,11 @@ TEST(ReadPuzzleText, ALineOfDashesIsARowOrARuleAsTheCountSays) {
         Printed(Replace(rows, '0', '-'), "-----------------------", true),
         Grid(Replace(rows, '0', '-'), "\n"),
         Printed(Replace(rows, '0', '-'), "\u251C\u2500\u253C\u2500\u2524", true, "\u2502"),
-        Grid(Replace(rows, '0', ' '), "\n", ",")};
+        Grid(Replace(rows, '0', ' '), "\n", ","),
+        // Tabs alone, in a spreadsheet's rows; blanks between the lines of a drawn grid.
+        Fields(rows, "\t"), Fields(rows, "\t", "\t", "\t\n"),
+        Printed(Replace(rows, '0', ' '), "+-------+-------+-------+", true),
+        Drawn(rows, "|", "+---+---+---+", false)};
     for (const std::string& text : texts) {
         const ParsedPuzzle p = ReadPuzzleText(text);
         EXPECT_NE(p.error, PuzzleTextError::WrongLength) << text << p.count;
