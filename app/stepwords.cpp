@@ -284,8 +284,10 @@ QString StepWords(const solver::StepResult& result) {
     case StepOutcome::Several:
         // Some empty cell may still hold the same digit in every solution, and a digit that clashes
         // with nothing can still leave the board without one: say only what holds.
-        return QStringLiteral("从现在的盘面出发有多个解，用这里的技巧推不出确定的下一步。把棋盘填满且"
-                              "不违反规则就算对；“小 助 手”（F3）会给出其中一个解在选中格的数字。");
+        return QStringLiteral(
+            "从现在的盘面出发有多个解，用这里的技巧推不出确定的下一步。把棋盘填满且"
+            "不违反规则就算对；“小 助 手”（F3）会给出其中一个解在选中格的数字。按 Ctrl+U 可以让新游戏"
+            "只出唯一解的题。");
     case StepOutcome::NeedsTrial:
         return QStringLiteral("这局只有一个解，但下一步用这里的技巧推不出来，要用更难的技巧或者试填。");
     case StepOutcome::Found:
@@ -361,15 +363,21 @@ QString SolutionCountWords(solver::SolutionCount count) {
     return QStringLiteral("现在的盘面有多个解。");
 }
 
-QString PasteErrorWords(const solver::ParsedPuzzle& parsed, std::string_view text) {
+QString PasteErrorWords(const solver::ParsedPuzzle& parsed, std::string_view text, PuzzleSource source) {
     using solver::PuzzleTextError;
+    const bool pasted = source == PuzzleSource::Clipboard;
+    // What the player gave, named as they gave it.
+    const QString puzzle = pasted ? QStringLiteral("粘贴的题目") : QStringLiteral("--puzzle 后面的题目");
+    const QString content = pasted ? QStringLiteral("粘贴的内容") : QStringLiteral("--puzzle 后面的题目");
     switch (parsed.error) {
     case PuzzleTextError::None:
         return QString();
     case PuzzleTextError::WrongLength:
         if (parsed.count == 0)
-            return QStringLiteral("剪贴板里没有题目。\n") + PuzzleForm;
-        return QStringLiteral("粘贴的题目有 %1 格，应为 81 格。\n").arg(parsed.count) + PuzzleForm;
+            return (pasted ? QStringLiteral("剪贴板里没有题目。\n")
+                           : QStringLiteral("--puzzle 后面的题目是空的。\n")) +
+                   PuzzleForm;
+        return QStringLiteral("%1有 %2 格，应为 81 格。\n").arg(puzzle).arg(parsed.count) + PuzzleForm;
     case PuzzleTextError::BadCharacter: {
         const auto offset = static_cast<std::size_t>(std::max(parsed.count, 0));
         const std::string_view before = text.substr(0, std::min(offset, text.size()));
@@ -388,12 +396,13 @@ QString PasteErrorWords(const solver::ParsedPuzzle& parsed, std::string_view tex
         const bool letter = (code >= U'A' && code <= U'Z') || (code >= U'a' && code <= U'z') ||
                             (code >= U'\uFF21' && code <= U'\uFF3A') ||
                             (code >= U'\uFF41' && code <= U'\uFF5A');
-        const QString what = !shown ? QStringLiteral("粘贴的内容里第 %1 个字符不能识别。\n").arg(position)
-                             : letter ? QStringLiteral("粘贴的内容里有不能识别的字母“%1”（第 %2 个字符）。\n")
-                                            .arg(character)
+        const QString what = !shown
+                                 ? QStringLiteral("%1里第 %2 个字符不能识别。\n").arg(content).arg(position)
+                             : letter ? QStringLiteral("%1里有不能识别的字母“%2”（第 %3 个字符）。\n")
+                                            .arg(content, character)
                                             .arg(position)
-                                      : QStringLiteral("粘贴的内容里有不能识别的字符“%1”（第 %2 个字符）。\n")
-                                            .arg(character)
+                                      : QStringLiteral("%1里有不能识别的字符“%2”（第 %3 个字符）。\n")
+                                            .arg(content, character)
                                             .arg(position);
         return what + PuzzleForm;
     }
@@ -401,15 +410,20 @@ QString PasteErrorWords(const solver::ParsedPuzzle& parsed, std::string_view tex
         // The reader names the later of the two digits; the house is the one they share.
         const std::optional<Clash> clash = FirstClash(parsed.givens);
         const int cell = clash ? clash->second : parsed.cell;
-        return QStringLiteral("粘贴的题目不合规则：%1的 %2 在%3里重复了。")
-            .arg(CellName(cell))
+        return QStringLiteral("%1不合规则：%2的 %3 在%4里重复了。")
+            .arg(puzzle, CellName(cell))
             .arg(cell >= 0 && cell < 81 ? parsed.givens[static_cast<std::size_t>(cell)] : 0)
             .arg(clash ? HouseName(clash->house) : QString());
     }
+    case PuzzleTextError::Ambiguous:
+        return QStringLiteral("%1第 %2 行分不清每个数字在哪一格：空着的格要用 0 或 . 写出来，"
+                              "或者每格之间都用制表符或表格线隔开。")
+            .arg(content)
+            .arg(parsed.count);
     case PuzzleTextError::NoSolution:
         break;
     }
-    return QStringLiteral("粘贴的题目无解。");
+    return QStringLiteral("%1无解。").arg(puzzle);
 }
 
 QString SeveralSolutionsNotice() {

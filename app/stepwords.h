@@ -41,8 +41,12 @@ QString CandidatesWords(int cellIndex, const solver::Digits& board, bool isGiven
 // How many solutions the board as it stands has.
 QString SolutionCountWords(solver::SolutionCount count);
 
-// Why a pasted text was refused; text is what was pasted (UTF-8), to show a character it holds.
-QString PasteErrorWords(const solver::ParsedPuzzle& parsed, std::string_view text);
+// Where a puzzle text came from, for the words of its refusal.
+enum class PuzzleSource { Clipboard, Argument };
+// Why a pasted text (or the command line's --puzzle) was refused; text is what was read (UTF-8), to
+// show a character it holds.
+QString PasteErrorWords(const solver::ParsedPuzzle& parsed, std::string_view text,
+                        PuzzleSource source = PuzzleSource::Clipboard);
 // Said once when a pasted puzzle has more than one solution.
 QString SeveralSolutionsNotice();
 
