@@ -63,8 +63,11 @@ QString ChainWords(const Elimination& e) {
     const std::vector<solver::ChainLink>& chain = e.chain;
     if (chain.size() < 2)
         return QString();
+    // A strong link within a cell names the cell once: "那么它是 8".
     const auto is = [](const solver::ChainLink& link) {
-        return QStringLiteral("%1是 %2").arg(CellName(link.cell)).arg(link.digit);
+        return QStringLiteral("%1是 %2")
+            .arg(link.inCell ? QStringLiteral("它") : CellName(link.cell))
+            .arg(link.digit);
     };
     const auto strongWhy = [&chain](std::size_t i) {
         const solver::ChainLink& link = chain[i];
@@ -273,6 +276,24 @@ QString HouseName(const House& house) {
 
 QString TechniqueName(Technique technique) {
     return QString::fromUtf8(solver::LadderRowOf(technique).name);
+}
+
+QString RatingWords(const solver::Rating& rating, solver::SolutionCount count) {
+    if (count == solver::SolutionCount::None)
+        return QStringLiteral("这道题无解。");
+    const QString hardest = QStringLiteral("难度 %1：%2")
+                                .arg(QString::number(rating.score, 'f', 1), TechniqueName(rating.hardest));
+    if (rating.solved)
+        return hardest;
+    const QString sofar = rating.score > 0.0
+                              ? QStringLiteral("推到的最难一步是%1（难度 %2）。")
+                                    .arg(TechniqueName(rating.hardest), QString::number(rating.score, 'f', 1))
+                              : QString();
+    if (count == solver::SolutionCount::Several)
+        return QStringLiteral("这道题有多个解，用这里的技巧推不到底。") + sofar;
+    return QStringLiteral("难度超过 %1：这道题只有一个解，但用这里的技巧推不到底，要用更难的技巧或者试填。")
+               .arg(QString::number(solver::Ladder.back().inBox, 'f', 1)) +
+           sofar;
 }
 
 QString StepWords(const solver::StepResult& result) {
