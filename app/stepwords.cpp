@@ -92,7 +92,8 @@ QString ChainWords(const Elimination& e) {
                            .arg(first.digit)
                            .arg(CellList(e.removedFrom));
     if (first.cell == last.cell)
-        return words + QStringLiteral("所以这格不是 %1 就是 %2，不能填 %3。")
+        return words + QStringLiteral("所以%1不是 %2 就是 %3，不能填 %4。")
+                           .arg(CellName(first.cell))
                            .arg(first.digit)
                            .arg(last.digit)
                            .arg(DigitList(e.removed));
