@@ -3,6 +3,8 @@
 #include "app/stepwords.h"
 #include "engine/generation.h"
 #include "engine/onesolution.h"
+#include "engine/rating.h"
+#include "engine/steps.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -53,6 +55,8 @@ CommandLine RunPuzzle(const Given& given, std::FILE*, std::FILE* err);
 CommandLine RunGenerate(const Given& given, std::FILE* out, std::FILE* err);
 CommandLine RunResume(const Given&, std::FILE*, std::FILE*);
 CommandLine RunRecord(const Given&, std::FILE*, std::FILE*);
+CommandLine RunRate(const Given& given, std::FILE* out, std::FILE* err);
+CommandLine RunExplain(const Given& given, std::FILE* out, std::FILE* err);
 
 constexpr Option Options[] = {
     {"puzzle", nullptr, "题目", nullptr, "打开游戏，玩这道题（81个字符，逐行，“.”或“0”为空格）", RunPuzzle},
@@ -64,6 +68,9 @@ constexpr Option Options[] = {
     {"seed", nullptr, "数", "generate", "随机数种子，同一种子出同样的题", nullptr},
     {"resume", nullptr, nullptr, nullptr, "打开游戏，接着玩上次没完成的游戏（没有时以状态2结束）", RunResume},
     {"record", nullptr, nullptr, nullptr, "不开窗口，输出成绩记录", RunRecord},
+    {"rate", nullptr, "题目", nullptr, "不开窗口，输出这道题的难度和用到的最难技巧", RunRate},
+    {"explain", nullptr, "题目", nullptr, "不开窗口，一步一步写出解题的推理（和 Shift+F3 的说法一样）",
+     RunExplain},
     {"help", "h", nullptr, nullptr, "显示本说明", RunHelp},
     {"version", nullptr, nullptr, nullptr, "显示版本号", RunVersion},
 };
@@ -195,16 +202,61 @@ CommandLine RunVersion(const Given&, std::FILE* out, std::FILE*) {
     return Printed(out);
 }
 
-CommandLine RunPuzzle(const Given& given, std::FILE*, std::FILE* err) {
-    const std::string text = given.value("puzzle");
+// The puzzle an option names, read as the paste key reads it; a text it would refuse is told on err.
+std::optional<solver::ParsedPuzzle> PuzzleOf(const Given& given, const char* option, std::FILE* err) {
+    const std::string text = given.value(option);
     solver::ParsedPuzzle parsed = solver::ReadPuzzleText(text);
     if (parsed.error != solver::PuzzleTextError::None) {
-        std::fprintf(err, "kalvo: %s\n",
-                     PasteErrorWords(parsed, text, PuzzleSource::Argument).toStdString().c_str());
+        // The words name --puzzle; the option read here may be another.
+        const QString words =
+            PasteErrorWords(parsed, text, PuzzleSource::Argument)
+                .replace(QStringLiteral("--puzzle "), QStringLiteral("--%1 ").arg(Latin(option)));
+        std::fprintf(err, "kalvo: %s\n", words.toStdString().c_str());
         std::fflush(err);
-        return CommandLine{2, std::nullopt};
+        return std::nullopt;
     }
-    return CommandLine{std::nullopt, std::move(parsed)};
+    return parsed;
+}
+
+CommandLine RunPuzzle(const Given& given, std::FILE*, std::FILE* err) {
+    std::optional<solver::ParsedPuzzle> parsed = PuzzleOf(given, "puzzle", err);
+    if (!parsed)
+        return CommandLine{2, std::nullopt};
+    return CommandLine{std::nullopt, std::move(*parsed)};
+}
+
+// Status 0 when the techniques rate the puzzle to the end, 1 when they stop before it.
+CommandLine RunRate(const Given& given, std::FILE* out, std::FILE* err) {
+    const std::optional<solver::ParsedPuzzle> parsed = PuzzleOf(given, "rate", err);
+    if (!parsed)
+        return CommandLine{2, std::nullopt};
+    const solver::SolutionCount count = solver::CountUpToTwo(parsed->givens);
+    const solver::Rating rating = solver::RateBoard(parsed->givens, count == solver::SolutionCount::One);
+    std::fprintf(out, "%s\n", RatingWords(rating, count).toStdString().c_str());
+    const CommandLine printed = Printed(out);
+    return printed.exitStatus == 0 && !rating.solved ? CommandLine{1, std::nullopt} : printed;
+}
+
+// Every step Shift+F3 would give, each placed before the next is asked for. Status 0 when they reach
+// a full board, 1 when they stop (the reason said last).
+CommandLine RunExplain(const Given& given, std::FILE* out, std::FILE* err) {
+    const std::optional<solver::ParsedPuzzle> parsed = PuzzleOf(given, "explain", err);
+    if (!parsed)
+        return CommandLine{2, std::nullopt};
+    solver::Digits board = parsed->givens;
+    for (int n = 1;; ++n) {
+        const solver::StepResult result = solver::FindNextStep(board);
+        if (result.outcome == solver::StepOutcome::Full)
+            break;
+        if (result.outcome != solver::StepOutcome::Found) {
+            std::fprintf(out, "%s\n", StepWords(result).toStdString().c_str());
+            const CommandLine printed = Printed(out);
+            return printed.exitStatus == 0 ? CommandLine{1, std::nullopt} : printed;
+        }
+        std::fprintf(out, "%s第%d步：%s\n", n > 1 ? "\n" : "", n, StepWords(result).toStdString().c_str());
+        board[static_cast<std::size_t>(result.step.cell)] = static_cast<std::uint8_t>(result.step.digit);
+    }
+    return Printed(out);
 }
 
 constexpr std::string_view LevelNames[] = {"学前", "小学", "中学", "大学", "博士", "博士后"};

@@ -243,7 +243,7 @@ void TForm1::createControls() {
                                            "0、字母、退格：清空文字（图片留到“清除当前框中数字”）\n"
                                            "菜单键或Shift+F10：右键菜单\n"
                                            "Ctrl+Z：撤销；Ctrl+Y或Ctrl+Shift+Z：重做\n"
-                                           "F9：读出所在的行、列、宫；Shift+F9：各数字个数"));
+                                           "F9：读出所在的行、列、宫；Shift+F9：各数字个数；Ctrl+D：难度"));
 
     auto level = [&](const char16_t* caption, int top) {
         auto* r = new QRadioButton(QString::fromUtf16(caption), this);
@@ -498,6 +498,8 @@ void TForm1::createKeys() {
     key(QKeySequence(Qt::SHIFT | Qt::Key_F2), &TForm1::CheckSoFarKey);
     key(QKeySequence(Qt::Key_F6), &TForm1::CandidatesKey);
     key(QKeySequence(Qt::SHIFT | Qt::Key_F4), &TForm1::SolutionCountKey);
+    // The puzzle's rating: Ctrl with the first letter of "difficulty".
+    key(QKeySequence(Qt::CTRL | Qt::Key_D), &TForm1::RatingKey);
     key(QKeySequence(Qt::CTRL | Qt::Key_C), &TForm1::CopyPuzzleKey);
     key(QKeySequence(Qt::CTRL | Qt::Key_V), &TForm1::PastePuzzleKey);
     // Questions for players who listen, after the solver's F6: a row, a column and a box read at

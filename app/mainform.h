@@ -136,6 +136,8 @@ class TForm1 : public QWidget {
     void CheckSoFarKey();
     void CandidatesKey();
     void SolutionCountKey();
+    // How hard the puzzle in play is: its rating and the technique it is for.
+    void RatingKey();
     void CopyPuzzleKey();
     void PastePuzzleKey();
     // A puzzle read from a text as the paste key reads it, put in play; the command line's too.

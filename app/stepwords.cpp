@@ -1,5 +1,7 @@
 #include "app/stepwords.h"
 
+#include "engine/rating.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -55,6 +57,94 @@ QString HouseAt(const std::vector<House>& houses, std::size_t i) {
     return i < houses.size() ? HouseName(houses[i]) : QString();
 }
 
+// A chain a player can follow link by link, in one sentence (the box wraps it): from the first
+// candidate taken to be false, each strong link makes the next true and each weak link the next false,
+// each with its reason, to the last, which is then true.
+QString ChainWords(const Elimination& e) {
+    const std::vector<solver::ChainLink>& chain = e.chain;
+    if (chain.size() < 2)
+        return QString();
+    // A link within a cell names the cell once: "它是 8".
+    const auto who = [](const solver::ChainLink& link) {
+        return link.inCell ? QStringLiteral("它") : CellName(link.cell);
+    };
+    QStringList links;
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        const solver::ChainLink& link = chain[i];
+        const QString why =
+            i % 2 == 1 ? (link.inCell ? QStringLiteral("（这格只能填 %1）")
+                                            .arg(DigitList(static_cast<DigitSet>(
+                                                (1u << (link.digit - 1)) | (1u << (chain[i - 1].digit - 1)))))
+                                      : QStringLiteral("（%1只有这两处）").arg(HouseName(link.house)))
+                       : (link.inCell ? QString() : QStringLiteral("（同在%1）").arg(HouseName(link.house)));
+        links << QStringLiteral("%1%2 %3%4")
+                     .arg(who(link), i % 2 == 1 ? QStringLiteral("是") : QStringLiteral("不是"))
+                     .arg(link.digit)
+                     .arg(why);
+    }
+    const solver::ChainLink& first = chain.front();
+    const solver::ChainLink& last = chain.back();
+    QString words = QStringLiteral("如果%1不是 %2，那么").arg(CellName(first.cell)).arg(first.digit) +
+                    links.join(QStringLiteral("，")) + QStringLiteral("。");
+    if (first.digit == last.digit)
+        return words + QStringLiteral("所以%1和%2至少有一个是 %3，%3 不能填在%4。")
+                           .arg(CellName(first.cell), CellName(last.cell))
+                           .arg(first.digit)
+                           .arg(CellList(e.removedFrom));
+    if (first.cell == last.cell)
+        return words + QStringLiteral("所以%1不是 %2 就是 %3，不能填 %4。")
+                           .arg(CellName(first.cell))
+                           .arg(first.digit)
+                           .arg(last.digit)
+                           .arg(DigitList(e.removed));
+    return words + QStringLiteral("所以%1不是 %2 时，与它同在一处的%3就是 %4；总之%1不能填 %4。")
+                       .arg(CellName(first.cell))
+                       .arg(first.digit)
+                       .arg(CellName(last.cell))
+                       .arg(last.digit);
+}
+
+// The cells of one digit's strong links, coloured in turn: of two in a link one is the digit.
+QString ColouringWords(const Elimination& e) {
+    const QString digit = DigitList(e.digits);
+    QString words =
+        QStringLiteral("把 %1 只有两处可填的行、列、宫连起来，两处一真一假，交替染成两色：甲色%2；"
+                       "乙色%3。总有一色全是 %1。")
+            .arg(digit, CellList(e.cells), CellList(e.otherCells));
+    if (e.kind == 2)
+        return words + QStringLiteral("甲色有两格同在%1，不能都是 %2，所以甲色都不是 %2：%3不能填 %2。")
+                           .arg(HouseAt(e.houses, 0), digit, CellList(e.removedFrom));
+    return words +
+           QStringLiteral("%1同时和两色的格同在一处，所以不能填 %2。").arg(CellList(e.removedFrom), digit);
+}
+
+// The four corners, the two (or three) with only the rectangle's digits first.
+QString RectangleWords(const Elimination& e) {
+    if (e.cells.size() != 4)
+        return QString();
+    const QString ab = DigitList(e.digits);
+    const QString corners = CellList(e.cells);
+    const QString why = QStringLiteral("%1这四格占两行、两列、两宫，都能填 %2。这一步用到了这局只有一个解："
+                                       "四格若都只剩 %2，两个数可以对调，就会有两个解。")
+                            .arg(corners, ab);
+    const QString two = CellList({e.cells[0], e.cells[1]});
+    const QString roof = CellList({e.cells[2], e.cells[3]});
+    switch (e.kind) {
+    case 1:
+        return why + QStringLiteral("其中三格只能填 %1，所以%2不能填 %1。").arg(ab, CellName(e.cells[3]));
+    case 2:
+        return why +
+               QStringLiteral("其中%1只能填 %2，%3只能填 %2 和 %4，所以%3至少有一格是 %4，%4 不能填在%5。")
+                   .arg(two, ab, roof, DigitList(e.removed), CellList(e.removedFrom));
+    default:
+        break;
+    }
+    const QString kept = DigitList(static_cast<DigitSet>(e.digits & ~e.removed));
+    return why + QStringLiteral("其中%1只能填 %2；%3里 %4 只能填在%5，其中一格是 %4，另一格就不能是 %6，"
+                                "所以%5都不能填 %6。")
+                     .arg(two, ab, HouseAt(e.houses, 0), kept, roof, DigitList(e.removed));
+}
+
 // One elimination as a sentence: the pattern found, then what it rules out.
 QString EliminationWords(const Elimination& e) {
     const QString name = TechniqueName(e.technique) + QStringLiteral("：");
@@ -78,6 +168,39 @@ QString EliminationWords(const Elimination& e) {
         return name + QStringLiteral("在%1和%2里，%3 都只能填在%4和%5，所以 %3 不能填在%6。")
                           .arg(HouseAt(e.houses, 0), HouseAt(e.houses, 1), digits, HouseAt(e.houses, 2),
                                HouseAt(e.houses, 3), removedFrom);
+    case Technique::Swordfish:
+    case Technique::Jellyfish: {
+        // The base lines first, then as many cover lines.
+        const std::size_t n = e.houses.size() / 2;
+        QStringList base, cover;
+        for (std::size_t i = 0; i < n; ++i) {
+            base << HouseAt(e.houses, i);
+            cover << HouseAt(e.houses, n + i);
+        }
+        return name + QStringLiteral("在%1里，%2 都只能填在%3，所以 %2 不能填在%4。")
+                          .arg(base.join(ListSeparator), digits, cover.join(ListSeparator), removedFrom);
+    }
+    case Technique::XYZWing: {
+        const auto cellAt = [&e](std::size_t i) {
+            return i < e.cells.size() ? CellName(e.cells[i]) : QString();
+        };
+        const QString third = DigitList(e.removed);
+        return name + QStringLiteral("%1只能填 %2；%3（同在%4）和%5（同在%6）各能填其中两个数，都含 %7。"
+                                     "不管%1填哪个，%7 总要填在这三格之一，所以 %7 不能填在%8。")
+                          .arg(cellAt(0), DigitList(e.digits), cellAt(1), HouseAt(e.houses, 0), cellAt(2),
+                               HouseAt(e.houses, 1), third, removedFrom);
+    }
+    case Technique::UniqueRectangle:
+        return name + RectangleWords(e);
+    case Technique::SimpleColouring:
+        return name + ColouringWords(e);
+    case Technique::Skyscraper:
+    case Technique::TwoStringKite:
+    case Technique::WWing:
+    case Technique::XChain:
+    case Technique::XYChain:
+    case Technique::Chain:
+        return name + ChainWords(e);
     case Technique::XYWing: {
         // The pivot first, then the pincer in the first house, then the other. Whichever of its two
         // digits the pivot takes, one pincer must take the third digit.
@@ -90,8 +213,7 @@ QString EliminationWords(const Elimination& e) {
                           .arg(cellAt(0), DigitList(static_cast<DigitSet>(e.digits & ~e.removed)), cellAt(1),
                                HouseAt(e.houses, 0), cellAt(2), HouseAt(e.houses, 1), third, removedFrom);
     }
-    case Technique::NakedSingle:
-    case Technique::HiddenSingle:
+    default:
         break;
     }
     return name + QStringLiteral("%1不能填 %2。").arg(removedFrom, DigitList(e.removed));
@@ -143,27 +265,25 @@ QString HouseName(const House& house) {
 }
 
 QString TechniqueName(Technique technique) {
-    switch (technique) {
-    case Technique::NakedSingle:
-        return QStringLiteral("唯一余数");
-    case Technique::HiddenSingle:
-        return QStringLiteral("摒除");
-    case Technique::LockedCandidates:
-        return QStringLiteral("区块摒除");
-    case Technique::NakedPair:
-        return QStringLiteral("数对");
-    case Technique::NakedTriple:
-        return QStringLiteral("三数组");
-    case Technique::HiddenPair:
-        return QStringLiteral("隐性数对");
-    case Technique::HiddenTriple:
-        return QStringLiteral("隐性三数组");
-    case Technique::XWing:
-        return QStringLiteral("X-Wing");
-    case Technique::XYWing:
-        break;
-    }
-    return QStringLiteral("XY-Wing");
+    return QString::fromUtf8(solver::LadderRowOf(technique).name);
+}
+
+QString RatingWords(const solver::Rating& rating, solver::SolutionCount count) {
+    if (count == solver::SolutionCount::None)
+        return QStringLiteral("这道题无解。");
+    const QString hardest = QStringLiteral("难度 %1：%2")
+                                .arg(QString::number(rating.score, 'f', 1), TechniqueName(rating.hardest));
+    if (rating.solved)
+        return hardest;
+    const QString sofar = rating.score > 0.0
+                              ? QStringLiteral("推到的最难一步是%1（难度 %2）。")
+                                    .arg(TechniqueName(rating.hardest), QString::number(rating.score, 'f', 1))
+                              : QString();
+    if (count == solver::SolutionCount::Several)
+        return QStringLiteral("这道题有多个解，用这里的技巧推不到底。") + sofar;
+    return QStringLiteral("难度超过 %1：这道题只有一个解，但用这里的技巧推不到底，要用更难的技巧或者试填。")
+               .arg(QString::number(solver::Ladder.back().inBox, 'f', 1)) +
+           sofar;
 }
 
 QString StepWords(const solver::StepResult& result) {

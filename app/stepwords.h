@@ -6,6 +6,7 @@
 
 #include "engine/check.h"
 #include "engine/puzzletext.h"
+#include "engine/rating.h"
 #include "engine/solver.h"
 #include "engine/steps.h"
 
@@ -20,8 +21,12 @@ namespace kalvo {
 QString CellName(int cellIndex);
 // "第3行", "第5列" or "第2宫".
 QString HouseName(const solver::House& house);
-// 唯一余数, 摒除, 区块摒除, 数对, 三数组, 隐性数对, 隐性三数组, X-Wing, XY-Wing.
+// The technique's name on the ladder: 唯一余数, 摒除, 区块摒除, 数对, … 剑鱼, 摩天楼, X链, 唯一矩形.
 QString TechniqueName(solver::Technique technique);
+
+// A puzzle's rating in a message: "难度 6.6：X链"; or why there is none. count: the puzzle's
+// solutions counted up to two.
+QString RatingWords(const solver::Rating& rating, solver::SolutionCount count);
 
 // The next step in a message: the cell, its digit and the reasons, each elimination named; or why
 // there is no step.

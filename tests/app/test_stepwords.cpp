@@ -179,6 +179,53 @@ TEST(StepWords, AnXYWingPincerInTheColumnAndTheBoxOfThePivotIsInTheBox) {
         << words.toStdString();
 }
 
+// The newer techniques in the words of the step they give, on boards met in published puzzles: a fish
+// by its lines, a wing by its cells, a unique rectangle saying it relies on one solution, a chain link
+// by link from the candidate taken to be false.
+TEST(StepWords, TheNewerTechniquesSayWhy) {
+    const struct {
+        const char* rows;
+        const char16_t* elimination;
+    } cases[] = {
+        {"1.52.74.6.6.1.5.2..2.3.61.541.52.6..5.26.8.416.8.14.52.4.8512633814625..256...814",
+         u"1. 剑鱼：在第2列、第4列、第5列里，7 都只能填在第5行、第6行、第9行，所以 7 "
+         u"不能填在第5行第7列、第6行第7列。"},
+        {"2..7...31.18.23....73......6.23.....7....82..1..2.....5218397463..51....8..6.2...",
+         u"1. 唯一矩形：第2行第1列、第2行第4列、第3行第1列、第3行第4列这四格占两行、两列、两宫，都能填 4、9。"
+         u"这一步用到了这局只有一个解：四格若都只剩 4、9，两个数可以对调，就会有两个解。其中三格只能填 4、9，"
+         u"所以第3行第4列不能填 4、9。"},
+        {"76438..218154.273.2391.7.846985712433526..817147823...573918462.217.63.8.8623.17.",
+         u"1. W-Wing：如果第1行第6列不是 5，那么它是 9（这格只能填 5、9），第1行第7列不是 9（同在第1行），"
+         u"第2行第9列是 9（第3宫只有这两处），第9行第9列不是 9（同在第9列），它是 5（这格只能填 5、9）。"
+         u"所以第1行第6列和第9行第9列至少有一个是 5，5 不能填在第9行第6列。"},
+        {".......71.5...8.............6..4..3.2..176......3..6.......25..4.1......7.5......",
+         u"1. X链：如果第2行第1列不是 1，那么第2行第5列是 1（第2行只有这两处），第7行第5列不是 "
+         u"1（同在第5列），"
+         u"第7行第8列是 1（第7行只有这两处），第9行第7列不是 1（同在第9宫），第4行第7列是 "
+         u"1（第7列只有这两处）。"
+         u"所以第2行第1列和第4行第7列至少有一个是 1，1 不能填在第4行第1列。"},
+    };
+    for (const auto& c : cases) {
+        Digits board{};
+        for (int p = 0; p < 81; ++p)
+            board[static_cast<std::size_t>(At(p / 9, p % 9))] =
+                static_cast<std::uint8_t>(c.rows[p] == '.' ? 0 : c.rows[p] - '0');
+        const QStringList lines = StepWords(solver::FindNextStep(board)).split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 3) << c.rows;
+        EXPECT_EQ(lines[1], QString::fromUtf16(c.elimination));
+    }
+}
+
+TEST(StepWords, TheRatingNamesTheHardestTechnique) {
+    EXPECT_EQ(RatingWords({true, 6.6, Technique::XChain}, solver::SolutionCount::One),
+              QStringLiteral("难度 6.6：X链"));
+    EXPECT_EQ(RatingWords({true, 1.2, Technique::HiddenSingle}, solver::SolutionCount::One),
+              QStringLiteral("难度 1.2：摒除"));
+    EXPECT_TRUE(RatingWords({false, 4.2, Technique::XYWing}, solver::SolutionCount::One)
+                    .startsWith(QStringLiteral("难度超过 7.0：")));
+    EXPECT_EQ(RatingWords({}, solver::SolutionCount::None), QStringLiteral("这道题无解。"));
+}
+
 TEST(StepWords, EveryTechniqueHasItsName) {
     const std::pair<Technique, const char16_t*> names[] = {
         {Technique::NakedSingle, u"唯一余数"},      {Technique::HiddenSingle, u"摒除"},
