@@ -128,6 +128,8 @@ void TStringGrid::announceChanges() {
     bool renew = false;
     bool renamed = false;
     bool changed = false;
+    // What readers were told of the keyboard's cell before: its words without a note now to be told.
+    Spoken told{AccessibleName(col_, row_), AccessibleDescription(col_, row_)};
     for (int col = 0; col < colCount_; ++col)
         for (int row = 0; row < rowCount_; ++row) {
             Spoken& before = spoken_[std::size_t(col * rowCount_ + row)];
@@ -142,6 +144,7 @@ void TStringGrid::announceChanges() {
             if (nameChanged && isCurrentForReaders(col, row)) {
                 if (typingKey_ != 0)
                     continue; // told at the key's release
+                told = before;
                 before = std::move(now);
                 renew = true;
                 renamed = true;
@@ -163,17 +166,17 @@ void TStringGrid::announceChanges() {
         return;
     noteToTell_ = false;
     rowEntered_ = false;
-    tellRenewed(renamed);
+    tellRenewed(renamed, told);
 }
 
 bool TStringGrid::isCurrentForReaders(int col, int row) const {
     return col == col_ && row == row_ && hasFocus();
 }
 
-void TStringGrid::tellRenewed(bool renamed) {
+void TStringGrid::tellRenewed(bool renamed, const Spoken& before) {
     if (!hasFocus())
         return;
-    RenewCellForReaders(this, col_, row_);
+    RenewCellForReaders(this, col_, row_, before.name, before.description);
     ++renewals_;
     tellReaders(QAccessible::Focus, col_, row_);
     if (renamed)

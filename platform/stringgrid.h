@@ -146,7 +146,7 @@ class TStringGrid : public QWidget {
     void announceChanges();
     bool isCurrentForReaders(int col, int row) const;
     void releaseTyping();
-    void tellRenewed(bool renamed);
+    void tellRenewed(bool renamed, const Spoken& before);
 
     int colCount_;
     int rowCount_;
@@ -181,7 +181,9 @@ class TStringGrid : public QWidget {
 // Gives the cell a new accessible object for screen readers. A reader takes a focus event on the
 // object it is already on as no news, and a change to a table cell's name as redundant: a cell
 // whose words changed under the keyboard is told as the keyboard arriving on a new object.
-void RenewCellForReaders(TStringGrid* grid, int col, int row);
+// The old object keeps the words readers were told of the cell before.
+void RenewCellForReaders(TStringGrid* grid, int col, int row, const QString& oldName,
+                         const QString& oldDescription);
 
 // Makes string grids known to screen readers as tables; the grid does it on its first construction.
 void InstallStringGridAccessibility();

@@ -5,11 +5,15 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 
+#include <deque>
 #include <vector>
 
 namespace kalvo {
 
 namespace {
+
+// Far more than a reader has in hand at once, however fast the keys come.
+constexpr std::size_t RetiredKept = 32;
 
 class GridCellAccessible;
 
@@ -23,6 +27,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
         for (QAccessible::Id id : cellIds_)
             if (id)
                 QAccessible::deleteAccessibleInterface(id);
+        for (QAccessible::Id id : retired_)
+            QAccessible::deleteAccessibleInterface(id);
     }
 
     TStringGrid* grid() const { return static_cast<TStringGrid*>(widget()); }
@@ -99,11 +105,14 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
-    // A new object for the cell from now on; the old one is released.
-    void renewCell(int row, int column);
+    // A new object for the cell from now on; the old one keeps the words it had.
+    void renewCell(int row, int column, const QString& oldName, const QString& oldDescription);
 
   private:
     mutable std::vector<QAccessible::Id> cellIds_;
+    // Objects of cells renewed lately: a reader may still be reading one it was told of a moment
+    // ago, and an object gone under it leaves the reader without the cell's place.
+    std::deque<QAccessible::Id> retired_;
 };
 
 class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
@@ -124,10 +133,19 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
         if (!grid_)
             return QString();
         if (t == QAccessible::Name)
-            return grid_->ReaderName(col_, row_);
+            return retired_ ? name_ : grid_->ReaderName(col_, row_);
         if (t == QAccessible::Description)
-            return grid_->ReaderDescription(col_, row_);
+            return retired_ ? description_ : grid_->ReaderDescription(col_, row_);
         return QString();
+    }
+
+    // The cell has a new object. This one keeps the words readers were told of the cell before,
+    // and is no longer under the keyboard: a reader that comes to it late tells it apart from the
+    // new one, which it would otherwise take for the same object and not read.
+    void retire(const QString& name, const QString& description) {
+        retired_ = true;
+        name_ = name;
+        description_ = description;
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
@@ -144,7 +162,7 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
         st.focusable = true;
         st.selectable = true;
         st.selected = isSelected();
-        st.focused = grid_->hasFocus() && grid_->Col() == col_ && grid_->Row() == row_;
+        st.focused = !retired_ && grid_->hasFocus() && grid_->Col() == col_ && grid_->Row() == row_;
         st.invisible = !grid_->isVisible();
         return st;
     }
@@ -172,6 +190,9 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
     QPointer<TStringGrid> grid_;
     int col_;
     int row_;
+    bool retired_ = false;
+    QString name_;
+    QString description_;
 };
 
 QAccessibleInterface* GridAccessible::cellAt(int row, int column) const {
@@ -183,12 +204,19 @@ QAccessibleInterface* GridAccessible::cellAt(int row, int column) const {
     return QAccessible::accessibleInterface(id);
 }
 
-void GridAccessible::renewCell(int row, int column) {
+void GridAccessible::renewCell(int row, int column, const QString& oldName, const QString& oldDescription) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
     QAccessible::Id& id = cellIds_[std::size_t(row * columnCount() + column)];
-    if (id)
-        QAccessible::deleteAccessibleInterface(id);
+    if (id) {
+        static_cast<GridCellAccessible*>(QAccessible::accessibleInterface(id))
+            ->retire(oldName, oldDescription);
+        retired_.push_back(id);
+    }
+    if (retired_.size() > RetiredKept) {
+        QAccessible::deleteAccessibleInterface(retired_.front());
+        retired_.pop_front();
+    }
     id = QAccessible::registerAccessibleInterface(new GridCellAccessible(grid(), column, row));
 }
 
@@ -209,9 +237,10 @@ QAccessibleInterface* gridFactory(const QString& className, QObject* object) {
 
 } // namespace
 
-void RenewCellForReaders(TStringGrid* grid, int col, int row) {
+void RenewCellForReaders(TStringGrid* grid, int col, int row, const QString& oldName,
+                         const QString& oldDescription) {
     if (auto* table = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(grid)))
-        table->renewCell(row, col);
+        table->renewCell(row, col, oldName, oldDescription);
 }
 
 void InstallStringGridAccessibility() {

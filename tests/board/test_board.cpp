@@ -754,7 +754,8 @@ TEST_F(Board, ReadersAreToldOfEachChangedCellOnce) {
         return focus.empty() ? QString() : focus.back().name;
     };
 
-    QAccessible::Id cellId = QAccessible::uniqueId(table->cellAt(4, 4));
+    QAccessibleInterface* old = table->cellAt(4, 4);
+    const QAccessible::Id cellId = QAccessible::uniqueId(old);
     QTest::keyPress(grid, Qt::Key_3);
     QApplication::processEvents();
     EXPECT_TRUE(reader.take(QAccessible::Focus).empty()) << "told at the release";
@@ -763,6 +764,11 @@ TEST_F(Board, ReadersAreToldOfEachChangedCellOnce) {
     EXPECT_EQ(told("typed"), QStringLiteral("第5行第5列，3"));
     EXPECT_EQ(grid->ReaderDescription(4, 4), QStringLiteral("你填的数字")) << "committed when told";
     EXPECT_NE(QAccessible::uniqueId(table->cellAt(4, 4)), cellId) << "a new object for the reader";
+    // A reader still reading the old object hears what it was told, and not as the focus: were the
+    // two alike, a reader would take them for one object and say nothing.
+    EXPECT_EQ(old->text(QAccessible::Name), QStringLiteral("第5行第5列，空"));
+    EXPECT_FALSE(old->state().focused);
+    EXPECT_TRUE(table->cellAt(4, 4)->state().focused);
     QTest::keyClick(grid, Qt::Key_3);
     EXPECT_TRUE(reader.take(QAccessible::Focus).empty()) << "the same digit again";
 

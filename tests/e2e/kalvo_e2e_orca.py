@@ -97,12 +97,17 @@ class Orca:
         return len(self.said)
 
     def hear(self, words, what, since=0, exact=False):
-        """Waits until Orca says words (an utterance that holds them, or is them with exact) after
-        position since; returns its position."""
+        """Waits until Orca says words (an utterance that holds them, is them with exact, or that
+        matches them when they are a compiled pattern) after position since; returns its position."""
+        def matches(said):
+            if isinstance(words, re.Pattern):
+                return words.match(said.rstrip(".")) is not None
+            return said.rstrip(".") == words if exact else words in said
+
         def heard():
             self._read()
             for i in range(since, len(self.said)):
-                if (self.said[i].rstrip(".") == words) if exact else (words in self.said[i]):
+                if matches(self.said[i]):
                     return i + 1
             return None
         return wait_for(heard, "Orca to say %r (%s); it said %r" % (words, what, self.said[since:]), LONG,
@@ -158,11 +163,19 @@ def play(desk, orca, board):
     where = [0, 0]
 
     def move(r, c):
-        keys = (["Down" if r > where[0] else "Up"] * abs(r - where[0]) +
-                ["Right" if c > where[1] else "Left"] * abs(c - where[1]))
-        if keys:
-            say(keys, "第%d行第%d列，" % (r + 1, c + 1), "the move to %d,%d" % (r, c))
-        where[:] = [r, c]
+        """One key at a time, each heard before the next: after a step to another row Orca reads the
+        row and ends with the cell's column; after a step along the row, it says the cell."""
+        while where[0] != r:
+            down = r > where[0]
+            where[0] += 1 if down else -1
+            say(["Down" if down else "Up"], re.compile("^第%d列(，.*)?$" % (where[1] + 1)),
+                "the step to row %d" % (where[0] + 1))
+        while where[1] != c:
+            right = c > where[1]
+            where[1] += 1 if right else -1
+            say(["Right" if right else "Left"],
+                re.compile("^第%d行第%d列，[^，]*$" % (where[0] + 1, where[1] + 1)),
+                "the step to column %d" % (where[1] + 1))
 
     # The window, then the board and the cell under the keyboard: Orca is ready for the keys.
     orca.hear("第1行第1列，空", "the cell under the keyboard", orca.hear("Kalvo frame", "the window by its title"))
