@@ -1,5 +1,7 @@
 #include "app/stepwords.h"
 
+#include "engine/rating.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -90,8 +92,7 @@ QString EliminationWords(const Elimination& e) {
                           .arg(cellAt(0), DigitList(static_cast<DigitSet>(e.digits & ~e.removed)), cellAt(1),
                                HouseAt(e.houses, 0), cellAt(2), HouseAt(e.houses, 1), third, removedFrom);
     }
-    case Technique::NakedSingle:
-    case Technique::HiddenSingle:
+    default:
         break;
     }
     return name + QStringLiteral("%1不能填 %2。").arg(removedFrom, DigitList(e.removed));
@@ -143,27 +144,7 @@ QString HouseName(const House& house) {
 }
 
 QString TechniqueName(Technique technique) {
-    switch (technique) {
-    case Technique::NakedSingle:
-        return QStringLiteral("唯一余数");
-    case Technique::HiddenSingle:
-        return QStringLiteral("摒除");
-    case Technique::LockedCandidates:
-        return QStringLiteral("区块摒除");
-    case Technique::NakedPair:
-        return QStringLiteral("数对");
-    case Technique::NakedTriple:
-        return QStringLiteral("三数组");
-    case Technique::HiddenPair:
-        return QStringLiteral("隐性数对");
-    case Technique::HiddenTriple:
-        return QStringLiteral("隐性三数组");
-    case Technique::XWing:
-        return QStringLiteral("X-Wing");
-    case Technique::XYWing:
-        break;
-    }
-    return QStringLiteral("XY-Wing");
+    return QString::fromUtf8(solver::LadderRowOf(technique).name);
 }
 
 QString StepWords(const solver::StepResult& result) {

@@ -13,6 +13,13 @@
 // solution's (there must be none).
 //
 //   bench_solver --steps FILE
+//
+// With --rate, rates each puzzle (RateBoard, the puzzle taken to have one solution) and prints per
+// puzzle its score and hardest technique; on standard error the time per puzzle (median, 99th
+// percentile, slowest) and how the puzzles spread over the hardest techniques.
+//
+//   bench_solver --rate FILE
+#include "engine/rating.h"
 #include "engine/solver.h"
 #include "engine/steps.h"
 
@@ -137,12 +144,53 @@ int PlaySteps(const std::vector<Puzzle>& puzzles) {
     return wrong == 0 ? 0 : 1;
 }
 
+int RatePuzzles(const std::vector<Puzzle>& puzzles) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> micros;
+    std::array<long, Ladder.size()> byHardest{};
+    long solved = 0;
+    std::string out;
+    for (const Puzzle& p : puzzles) {
+        const auto start = Clock::now();
+        const Rating r = RateBoard(p.board, true);
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        char line[96];
+        std::snprintf(line, sizeof line, "%s %.1f %s\n", r.solved ? "rated" : "stuck", r.score,
+                      LadderRowOf(r.hardest).name);
+        out += line;
+        if (r.solved) {
+            ++solved;
+            for (std::size_t i = 0; i < Ladder.size(); ++i)
+                if (Ladder[i].technique == r.hardest)
+                    ++byHardest[i];
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::vector<double> sorted = micros;
+    std::sort(sorted.begin(), sorted.end());
+    const auto at = [&sorted](double q) {
+        return sorted[std::min(sorted.size() - 1,
+                               static_cast<std::size_t>(q * static_cast<double>(sorted.size())))];
+    };
+    std::fprintf(
+        stderr,
+        "%zu puzzles, %ld rated to the end; per puzzle median %.1f us, p99 %.1f us, slowest %.1f us\n",
+        puzzles.size(), solved, at(0.5), at(0.99), sorted.back());
+    std::fprintf(stderr, "hardest technique:");
+    for (std::size_t i = 0; i < Ladder.size(); ++i)
+        if (byHardest[i] != 0)
+            std::fprintf(stderr, " %s %ld;", Ladder[i].name, byHardest[i]);
+    std::fprintf(stderr, "\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const bool steps = argc == 3 && std::strcmp(argv[1], "--steps") == 0;
-    if (argc != 2 && !steps) {
-        std::cerr << "usage: bench_solver [--steps] FILE\n";
+    const bool rate = argc == 3 && std::strcmp(argv[1], "--rate") == 0;
+    if (argc != 2 && !steps && !rate) {
+        std::cerr << "usage: bench_solver [--steps | --rate] FILE\n";
         return 2;
     }
     const char* file = argv[argc - 1];
@@ -167,6 +215,8 @@ int main(int argc, char** argv) {
     }
     if (steps)
         return PlaySteps(puzzles);
+    if (rate)
+        return RatePuzzles(puzzles);
 
     // Each puzzle's time is the least of a few passes: on a shared machine a single pass also
     // measures whoever else had the core.

@@ -1,6 +1,7 @@
 #include "engine/steps.h"
 
 #include "engine/grid.h"
+#include "engine/rating.h"
 
 #include <algorithm>
 #include <array>
@@ -351,8 +352,8 @@ void XYWings(const Grid& g, std::vector<Pattern>& out) {
 }
 
 constexpr Technique EliminationOrder[] = {
-    Technique::LockedCandidates, Technique::NakedPair, Technique::NakedTriple, Technique::HiddenPair,
-    Technique::HiddenTriple,     Technique::XWing,     Technique::XYWing};
+    Technique::LockedCandidates, Technique::NakedPair,    Technique::XWing, Technique::HiddenPair,
+    Technique::NakedTriple,      Technique::HiddenTriple, Technique::XYWing};
 
 std::vector<Pattern> Find(const Grid& g, Technique t) {
     std::vector<Pattern> out;
@@ -614,6 +615,85 @@ bool SolvesStepByStep(const Digits& board, Technique* hardest) {
     if (hardest != nullptr)
         *hardest = most;
     return true;
+}
+
+Rating RateBoard(const Digits& board, bool uniqueKnown, double ceiling) {
+    (void)uniqueKnown;
+    Rating rating;
+    Grid g;
+    if (!g.Load(board))
+        return rating;
+    // Takes the step of the given rating, or says to stop when it is above the ceiling.
+    const auto take = [&rating, ceiling](double score, Technique t) {
+        if (ceiling > 0.0 && score > ceiling) {
+            rating.score = score;
+            rating.hardest = t;
+            return false;
+        }
+        if (score > rating.score) {
+            rating.score = score;
+            rating.hardest = t;
+        }
+        return true;
+    };
+    while (!g.open.Empty()) {
+        // Singles, the simplest first: a digit with one place in a box, in a line, a cell with one
+        // candidate. A cell without any, or a digit without a place, leaves the board unsolved.
+        std::optional<Placement> single;
+        for (int pass = 0; pass < 2 && !single; ++pass)
+            for (int h : HouseOrder) {
+                if ((h >= 18) != (pass == 0))
+                    continue;
+                for (int d = 0; d < 9 && !single; ++d) {
+                    if ((g.placedIn[d] >> h & 1) != 0)
+                        continue;
+                    const Cells where = Places(g, d) & Table.house[h];
+                    if (where.Empty())
+                        return rating;
+                    if (where.Single())
+                        single = Placement{where.First(), d + 1, Technique::HiddenSingle, h};
+                }
+                if (single)
+                    break;
+            }
+        if (!single)
+            for (int cell : ReadingOrder) {
+                const DigitSet c = CandidatesOf(g, cell);
+                if (g.open.Has(cell) && c == 0)
+                    return rating;
+                if (Size(c) == 1) {
+                    single = Placement{cell, std::countr_zero(c) + 1, Technique::NakedSingle, -1};
+                    break;
+                }
+            }
+        if (single) {
+            const double score = single->kind == Technique::HiddenSingle
+                                     ? LadderRating(Technique::HiddenSingle, HouseOf(single->house).kind)
+                                     : LadderRating(Technique::NakedSingle);
+            if (!take(score, single->kind))
+                return rating;
+            g.Place(single->cell, single->digit - 1);
+            continue;
+        }
+        bool made = false;
+        for (Technique t : EliminationOrder) {
+            const std::vector<Pattern> found = Find(g, t);
+            if (found.empty())
+                continue;
+            const Pattern& p = found.front();
+            const House::Kind kind =
+                t == Technique::LockedCandidates ? HouseOf(p.houses[0]).kind : House::Kind::Box;
+            if (!take(LadderRating(t, kind), t))
+                return rating;
+            Apply(g, p);
+            made = true;
+            break;
+        }
+        if (!made)
+            return rating;
+    }
+    rating.solved = true;
+    return rating;
 }
 
 } // namespace kalvo::solver

@@ -18,16 +18,30 @@ struct House {
     friend bool operator==(const House&, const House&) = default;
 };
 
+// In the order of the ladder (engine/rating.h): a later technique is never simpler than an earlier one.
 enum class Technique {
     NakedSingle,      // 唯一余数: the cell has one candidate
     HiddenSingle,     // 摒除: the digit has one place in a house
     LockedCandidates, // 区块摒除: within one house the digit lies in one line or box only
     NakedPair,
-    NakedTriple,
-    HiddenPair,
-    HiddenTriple,
     XWing,
-    XYWing, // a two-candidate cell and two of its peers, each holding one of its candidates and a third
+    HiddenPair,
+    NakedTriple,
+    Swordfish,
+    HiddenTriple,
+    XYWing,  // a two-candidate cell and two of its peers, each holding one of its candidates and a third
+    XYZWing, // a three-candidate cell and two two-candidate peers, each holding the third and one other
+    UniqueRectangle, // four cells that would let two digits swap: only on a board with one solution
+    NakedQuad,
+    Jellyfish,
+    HiddenQuad,
+    Skyscraper,      // one digit, two lines each with two places, one end of each in a shared line
+    TwoStringKite,   // one digit, a row and a column each with two places, one end of each in a box
+    WWing,           // two cells with the same two candidates, joined by a line where one has two places
+    SimpleColouring, // one digit's cells of two places coloured in turn
+    XChain,          // a chain over one digit
+    XYChain,         // a chain of two-candidate cells
+    Chain,           // an alternating chain over any links
 };
 
 // One elimination that the step relies on: the pattern found, and the candidates it removes.
