@@ -9,8 +9,9 @@
 // With --steps, plays each puzzle with the step finder instead, placing the digit of each step found
 // until none is, and prints per puzzle "solved N" or "stuck N OUTCOME" after N placements; on
 // standard error the share solved without trial, how placements and eliminations spread over the
-// techniques, the hardest technique each puzzle needed, and any step whose digit is not the
-// solution's (there must be none).
+// techniques (by their names on the ladder), the hardest technique each puzzle needed, the time a
+// step takes (median, 99th percentile, slowest), and any step whose digit is not the solution's
+// (there must be none).
 //
 //   bench_solver --steps FILE
 //
@@ -62,84 +63,110 @@ bool ReadLine(const std::string& text, Digits& board) {
     return true;
 }
 
-constexpr const char* TechniqueNames[] = {"naked single",  "hidden single", "locked candidates",
-                                          "naked pair",    "naked triple",  "hidden pair",
-                                          "hidden triple", "X-Wing",        "XY-Wing"};
 constexpr const char* OutcomeNames[] = {"Found", "Full", "Mistake", "Several", "NeedsTrial"};
 
+// The place of a technique on the ladder, from the simplest.
+std::size_t Rung(Technique t) {
+    for (std::size_t i = 0; i < Ladder.size(); ++i)
+        if (Ladder[i].technique == t)
+            return i;
+    return 0;
+}
+
 int PlaySteps(const std::vector<Puzzle>& puzzles) {
-    constexpr int Kinds = static_cast<int>(std::size(TechniqueNames));
+    constexpr std::size_t Kinds = Ladder.size();
     std::array<long, 3> hiddenBy{};       // hidden singles by house: row, column, box
     std::array<long, Kinds> placements{}; // by placement technique
     long placedAfterEliminations = 0;
     std::array<long, Kinds> eliminations{}; // eliminations made, by technique
-    std::array<long, Kinds + 1> hardest{};  // solved puzzles by hardest technique; last: stuck
+    std::array<long, Kinds> hardest{};      // solved puzzles by hardest technique
     std::array<long, 5> stuckAs{};
-    long solved = 0, wrong = 0, steps = 0;
+    long solved = 0, wrong = 0;
+    std::vector<double> stepMicros;
+    double slowestStep = 0;
+    int slowestLine = 0;
     std::string out;
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     for (const Puzzle& p : puzzles) {
         const Digits solution = Solve(p.board).value_or(Digits{});
         Digits board = p.board;
-        int placed = 0, worst = 0;
+        int placed = 0;
+        std::size_t worst = 0;
         StepResult r;
         for (;;) {
+            const auto before = Clock::now();
             r = FindNextStep(board);
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
             if (r.outcome != StepOutcome::Found)
                 break;
-            ++steps;
+            stepMicros.push_back(us);
+            if (us > slowestStep)
+                slowestStep = us, slowestLine = p.line;
             const Step& step = r.step;
             if (step.digit != solution[static_cast<std::size_t>(step.cell)]) {
                 ++wrong;
                 std::fprintf(stderr, "line %d: step puts %d in cell %d, the solution has %d\n", p.line,
                              step.digit, step.cell, solution[static_cast<std::size_t>(step.cell)]);
             }
-            ++placements[static_cast<std::size_t>(step.placement)];
-            worst = std::max(worst, static_cast<int>(step.placement));
+            ++placements[Rung(step.placement)];
+            worst = std::max(worst, Rung(step.placement));
             if (step.placement == Technique::HiddenSingle)
                 ++hiddenBy[static_cast<std::size_t>(step.house.kind)];
             if (!step.eliminations.empty())
                 ++placedAfterEliminations;
             for (const Elimination& e : step.eliminations) {
-                ++eliminations[static_cast<std::size_t>(e.technique)];
-                worst = std::max(worst, static_cast<int>(e.technique));
+                ++eliminations[Rung(e.technique)];
+                worst = std::max(worst, Rung(e.technique));
             }
             board[static_cast<std::size_t>(step.cell)] = static_cast<std::uint8_t>(step.digit);
             ++placed;
         }
         if (r.outcome == StepOutcome::Full) {
             ++solved;
-            ++hardest[static_cast<std::size_t>(worst)];
+            ++hardest[worst];
             out += "solved " + std::to_string(placed) + "\n";
         } else {
-            ++hardest[Kinds];
             ++stuckAs[static_cast<std::size_t>(r.outcome)];
             out += "stuck " + std::to_string(placed) + " " + OutcomeNames[static_cast<int>(r.outcome)] + "\n";
         }
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::fwrite(out.data(), 1, out.size(), stdout);
 
     const auto n = static_cast<double>(puzzles.size());
+    const auto steps = static_cast<long>(stepMicros.size());
     std::fprintf(stderr, "%zu puzzles: %ld solved without trial (%.2f %%), %ld stuck", puzzles.size(), solved,
                  100.0 * static_cast<double>(solved) / n, static_cast<long>(puzzles.size()) - solved);
     for (int o = 2; o < 5; ++o)
         if (stuckAs[static_cast<std::size_t>(o)] != 0)
             std::fprintf(stderr, " (%s %ld)", OutcomeNames[o], stuckAs[static_cast<std::size_t>(o)]);
+    std::sort(stepMicros.begin(), stepMicros.end());
+    const auto at = [&stepMicros](double q) {
+        return stepMicros.empty() ? 0.0
+                                  : stepMicros[std::min(stepMicros.size() - 1,
+                                                        static_cast<std::size_t>(
+                                                            q * static_cast<double>(stepMicros.size())))];
+    };
     std::fprintf(stderr, "\n%ld steps in %.1f s (%.1f us a step), %ld with a digit not the solution's\n",
                  steps, seconds, 1e6 * seconds / static_cast<double>(std::max(steps, 1L)), wrong);
     std::fprintf(stderr,
+                 "time a step: median %.1f us, p99 %.1f us, p99.9 %.1f us, slowest %.1f us (line %d)\n",
+                 at(0.5), at(0.99), at(0.999), slowestStep, slowestLine);
+    std::fprintf(stderr,
                  "placements: naked single %ld; hidden single %ld (box %ld, row %ld, column %ld); "
                  "%ld of them after eliminations\n",
-                 placements[0], placements[1], hiddenBy[2], hiddenBy[0], hiddenBy[1],
-                 placedAfterEliminations);
+                 placements[Rung(Technique::NakedSingle)], placements[Rung(Technique::HiddenSingle)],
+                 hiddenBy[2], hiddenBy[0], hiddenBy[1], placedAfterEliminations);
     std::fprintf(stderr, "eliminations:");
-    for (int t = 2; t < Kinds; ++t)
-        std::fprintf(stderr, " %s %ld;", TechniqueNames[t], eliminations[static_cast<std::size_t>(t)]);
+    for (std::size_t t = 0; t < Kinds; ++t)
+        if (eliminations[t] != 0)
+            std::fprintf(stderr, " %s %ld;", Ladder[t].name, eliminations[t]);
     std::fprintf(stderr, "\nsolved puzzles by the hardest technique they needed:");
-    for (int t = 0; t < Kinds; ++t)
-        std::fprintf(stderr, " %s %ld (%.2f %%);", TechniqueNames[t], hardest[static_cast<std::size_t>(t)],
-                     100.0 * static_cast<double>(hardest[static_cast<std::size_t>(t)]) / n);
+    for (std::size_t t = 0; t < Kinds; ++t)
+        if (hardest[t] != 0)
+            std::fprintf(stderr, " %s %ld (%.2f %%);", Ladder[t].name, hardest[t],
+                         100.0 * static_cast<double>(hardest[t]) / n);
     std::fprintf(stderr, "\n");
     return wrong == 0 ? 0 : 1;
 }

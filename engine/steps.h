@@ -44,19 +44,39 @@ enum class Technique {
     Chain,           // an alternating chain over any links
 };
 
+// One candidate of a chain, and the link that leads to it from the one before. A chain starts from
+// a candidate taken to be false; the links then alternate: a strong one (of two candidates one is
+// true, so the next is true), a weak one (at most one is true, so the next is false), and so on; it
+// ends with a strong link, on a candidate that is then true.
+struct ChainLink {
+    int cell = 0;
+    int digit = 0;       // 1 to 9
+    bool inCell = false; // the link joins two candidates of one cell; else two cells of house
+    House house;
+    friend bool operator==(const ChainLink&, const ChainLink&) = default;
+};
+
 // One elimination that the step relies on: the pattern found, and the candidates it removes.
 struct Elimination {
     Technique technique = Technique::LockedCandidates;
     // The houses the pattern lies in: for locked candidates the house where the digit is confined
-    // first, then the house the removals are made in; for subsets the one house; for an X-Wing the
-    // two base lines first, then the two cover lines; for an XY-Wing the house the pivot shares with
-    // each pincer. The cells are in CellIndex order, but for an XY-Wing: the pivot, then the pincer
-    // in the first house, then the other.
+    // first, then the house the removals are made in; for subsets the one house; for a fish (X-Wing,
+    // Swordfish, Jellyfish) the base lines first, then as many cover lines; for an XY-Wing and an
+    // XYZ-Wing the house the pivot shares with each pincer; for a unique rectangle of the fourth
+    // type the house where one digit has only the two places. The cells are in CellIndex order,
+    // but for a wing: the pivot, then the pincer in the first house, then the other; for a unique
+    // rectangle: its corners, those with only its two digits first; for simple colouring: the cells
+    // of one colour (otherCells the other's).
     std::vector<House> houses;
-    std::vector<int> cells;       // the pattern's cells
-    DigitSet digits = 0;          // the pattern's digits
-    std::vector<int> removedFrom; // cells that lose candidates, CellIndex order
-    DigitSet removed = 0;         // the candidates they lose
+    std::vector<int> cells;        // the pattern's cells
+    DigitSet digits = 0;           // the pattern's digits
+    std::vector<int> removedFrom;  // cells that lose candidates, CellIndex order
+    DigitSet removed = 0;          // the candidates they lose
+    std::vector<int> otherCells{}; // simple colouring: the second colour
+    // A unique rectangle's type (1, 2 or 4); simple colouring: 1 when cells that see both colours
+    // lose the digit, 2 when two cells of the first colour share the first house.
+    int kind = 0;
+    std::vector<ChainLink> chain{}; // Skyscraper, Two-String Kite, W-Wing and the chains: the links
 };
 
 struct Step {
@@ -85,8 +105,11 @@ struct StepResult {
 
 // Finds the simplest next step: a naked single on the board as it stands (cells taken row by row),
 // else a hidden single (boxes first, then rows, then columns), else eliminations that lead to one:
-// one elimination that does, the simplest technique first, before any chain of several; of a
-// chain only the eliminations the placement needs are kept. The board is not changed.
+// one elimination that does, the simplest technique first (in the order of the ladder,
+// engine/rating.h), before a sequence of several; of a sequence only the eliminations the placement
+// needs are kept. The chains (colouring and after) are looked for only when nothing simpler
+// stands, the shortest first. Unique rectangles are used only when the board has one solution from
+// here. The board is not changed.
 //
 // The board is judged first: one that breaks the rules (full or not) or has no solution is a
 // Mistake even where a single could still be placed, since a step built on a wrong digit would

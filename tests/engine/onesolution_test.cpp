@@ -216,7 +216,7 @@ TEST(SolvesStepByStep, AgreesWithTheStepFinder) {
         {"empty board", Digits{}, false},
         {"a wrong digit", wrong, false},
         {"needs trial",
-         FromRows(".......124...9...........54.7.2.....6.....4.....1.8...718......9...3.7..532......"),
+         FromRows(".76....31.28.......13....286912384..735...862284567...16..7....85.4..2..34......."),
          false},
     };
     for (const auto& c : cases) {

@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                  test::FromRows(test::NakedTripleBoard),
                  test::FromRows(test::NakedTripleBoard),
                  {},
-                 {QStringLiteral("第9行第5列可以填 5。\n1. 三数组："), QStringLiteral("\n最后，唯一余数：")}},
+                 {QStringLiteral("第9行第6列可以填 2。\n1. 三数组："), QStringLiteral("\n最后，摒除：")}},
         StepCase{"HiddenPair",
                  {},
                  test::FromRows(test::HiddenPairBoard),

@@ -67,7 +67,7 @@ inline const char* const LockedCandidatesBoard =
 inline const char* const NakedPairBoard =
     "4589762131..8325492931..6..5..2.38..8..4..3..3..6......8.5..43.93.7..16..1.3.....";
 inline const char* const NakedTripleBoard =
-    "..6....122.8.316..9.1.62.4312.576.38...2.476.76.3..2..517...326...62.1..6.21.....";
+    "2...8..31.14.23....83......1.23.....4....82..6.82.....5218397463..51....8..6.....";
 inline const char* const HiddenPairBoard =
     "....2953..3.....7.4........6.......3...5...4.....1....2.3...1...5.7..3.....3....8";
 inline const char* const HiddenTripleBoard =

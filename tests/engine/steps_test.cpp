@@ -261,14 +261,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {Technique::NakedPair},
                  {Column(5)}},
         StepCase{"NakedTriple",
-                 "..6....122.8.316..9.1.62.4312.576.38...2.476.76.3..2..517...326...62.1..6.21.....",
+                 "2...8..31.14.23....83......1.23.....4....82..6.82.....5218397463..51....8..6.....",
                  8,
-                 4,
                  5,
-                 Technique::NakedSingle,
-                 {},
+                 2,
+                 Technique::HiddenSingle,
+                 Row(8),
                  {Technique::NakedTriple},
-                 {Box(7)}},
+                 {Box(8)}},
         StepCase{"HiddenPair",
                  ".......173.1.87.527......384371..5861..845379985.7.12427....84551.7..2.3...5..7.1",
                  8,
@@ -394,13 +394,14 @@ std::vector<OutcomeCase> OutcomeCases() {
         {"EmptyBoard", Digits{}, StepOutcome::Several},
         // Four cells of two candidates each, either way round.
         {"TwoSolutionsAndNothingToDeduce", two.givens, StepOutcome::Several},
-        // Row 1 column 3 is 6 in every solution, but no technique here shows it.
+        // The board below with one placed digit (row 8 column 4) taken out: most cells still hold the
+        // same digit in every solution, but no technique here shows one.
         {"SeveralThoughACellIsDetermined",
-         FromRows("8..1.23....43.8.1.1379.6.28.13.25.8...5861..3.68.93251.8.2341753725198..541687932"),
+         FromRows(".76....31.28.......13....286912384..735...862284567...16..7....85....2..34......."),
          StepOutcome::Several},
-        // Met after four placements in a published puzzle: no technique here finds the next one.
+        // Met after 21 placements in a published puzzle: no technique here finds the next one.
         {"NeedsTrial",
-         FromRows(".......124...9...........54.7.2.....6.....4.....1.8...718......9...3.7..532......"),
+         FromRows(".76....31.28.......13....286912384..735...862284567...16..7....85.4..2..34......."),
          StepOutcome::NeedsTrial},
     };
 }
