@@ -61,8 +61,8 @@ void BlankCellsWithOneSolution(int k, const QString& text) {
             for (const solver::GivenSet& set : solver::StoredGivenSets(k))
                 stored.push_back(solver::TransformGivenSet(set, symmetry));
     }
-    const solver::LevelCut puzzle = solver::CutForLevel(static_cast<int>(SelectedLevelOf(*Form1)), solution,
-                                                        wanted, stored, GameRandom());
+    const solver::LevelPuzzle puzzle = solver::CutForLevel(static_cast<int>(SelectedLevelOf(*Form1)),
+                                                           solution, wanted, stored, GameRandom());
     for (std::size_t i = 0; i < 81; ++i) {
         SolutionCells[i] = QString::number(puzzle.solution[i]);
         GivenCells[i] = puzzle.givens[i] == 0 ? QString() : SolutionCells[i];

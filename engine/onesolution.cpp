@@ -175,12 +175,12 @@ std::span<const Digits> LibraryTemplates() {
     return templates;
 }
 
-LevelCut CutForLevel(int level, const Digits& solution, int wanted, std::span<const GivenSet> stored,
-                     RandomEngine& random) {
-    if (const auto picked = PickStoredPuzzle(StoredLevelPuzzles(level), wanted, random))
-        return LevelCut{picked->solution, picked->givens, picked->count};
+LevelPuzzle CutForLevel(int level, const Digits& solution, int wanted, std::span<const GivenSet> stored,
+                        RandomEngine& random) {
+    if (auto picked = PickStoredPuzzle(StoredLevelPuzzles(level), wanted, random))
+        return *picked;
     const OneSolutionPuzzle cut = CutWithOneSolution(solution, wanted, stored, random);
-    return LevelCut{solution, cut.givens, cut.count};
+    return LevelPuzzle{solution, cut.givens, cut.count};
 }
 
 DrawnPuzzle DrawPuzzle(int level, bool oneSolution, RandomEngine& random) {
@@ -199,7 +199,7 @@ DrawnPuzzle DrawPuzzle(int level, bool oneSolution, RandomEngine& random) {
         std::vector<GivenSet> stored;
         for (const GivenSet& set : StoredGivenSets(drawn.templateNumber))
             stored.push_back(TransformGivenSet(set, drawn.symmetry));
-        const LevelCut cut = CutForLevel(level, drawn.solution, drawn.drawnGivens, stored, random);
+        const LevelPuzzle cut = CutForLevel(level, drawn.solution, drawn.drawnGivens, stored, random);
         drawn.solution = cut.solution;
         drawn.givens = cut.givens;
         drawn.count = cut.count;

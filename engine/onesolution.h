@@ -5,6 +5,7 @@
 // and the benchmark call it alike.
 #pragma once
 
+#include "engine/levelpuzzles.h"
 #include "engine/random.h"
 #include "engine/solver.h"
 #include "engine/steps.h"
@@ -53,13 +54,8 @@ std::span<const Digits> LibraryTemplates();
 // level's stored puzzles, turned at random (its own solution, not the template's), so it needs a step
 // of the level's band and none above. Should the bank have none with wanted givens or more (damaged
 // data), the template's solution cut as CutWithOneSolution does, with the stored sets given.
-struct LevelCut {
-    Digits solution{};
-    Digits givens{};
-    int count = 0;
-};
-LevelCut CutForLevel(int level, const Digits& solution, int wanted, std::span<const GivenSet> stored,
-                     RandomEngine& random);
+LevelPuzzle CutForLevel(int level, const Digits& solution, int wanted, std::span<const GivenSet> stored,
+                        RandomEngine& random);
 
 // A puzzle drawn the way a new game draws one, for callers without the window (the command line, the
 // benchmark, the tests).
