@@ -2,6 +2,8 @@
 
 #include "app/application.h"
 #include "app/gamestate.h"
+#include "app/keylist.h"
+#include "app/onesolutionmode.h"
 #include "appearance/gradientsettings.h"
 #include "board/boardview.h"
 #include "engine/templatelibrary.h"
@@ -138,6 +140,7 @@ TForm1::TForm1() {
     InstallShiftF10ContextMenu(this);
 
     RunHandler(this, [this] { FormCreate(); });
+    ShowOneSolutionMode();
 }
 
 TForm1::~TForm1() {
@@ -173,16 +176,13 @@ void TForm1::createControls() {
     SpeedButton4 = command(u"帮助文档", "help", clMaroon, 392);
     SpeedButton5 = command(u"退出游戏", "exit", clNavy, 440);
     // What each button does and the keys that do it and its kin, for players who look for keys.
-    SpeedButton1->setToolTip(QStringLiteral("开始新游戏（按所选等级）：Ctrl+N\n"
-                                            "粘贴题目（81个字符）开新局：Ctrl+V\n"
-                                            "复制题目：Ctrl+C\n"
-                                            "只出唯一解的题（开/关）：Ctrl+U"));
+    // SpeedButton1's tooltip says whether Ctrl+U is on: ShowOneSolutionMode, once the setting is read.
     SpeedButton7->setToolTip(QStringLiteral("核查答案（填满后）：F2\n检查目前有无错误：Shift+F2"));
     SpeedButton6->setToolTip(
         QStringLiteral("显示当前格的答案：F3\n下一步提示及理由：Shift+F3\n当前格候选数：F6\n"
                        "所有空格填上候选数笔记：F7；清除全部笔记：Shift+F7"));
     SpeedButton2->setToolTip(QStringLiteral("清空棋盘，输入自己的题目：F4\n解的个数：Shift+F4"));
-    SpeedButton4->setToolTip(QStringLiteral("帮助文档：F1"));
+    SpeedButton4->setToolTip(QStringLiteral("帮助文档：F1\n按键列表：Ctrl+? 或 Shift+F1"));
     SpeedButton5->setToolTip(QStringLiteral("退出游戏：Ctrl+Q"));
 
     Shape3 = new TShape(TShape::Kind::RoundRect, this);
@@ -203,7 +203,8 @@ void TForm1::createControls() {
                                            "0、字母、退格：清空文字（图片留到“清除当前框中数字”）\n"
                                            "菜单键或Shift+F10：右键菜单\n"
                                            "Ctrl+Z：撤销；Ctrl+Y或Ctrl+Shift+Z：重做\n"
-                                           "F9：读出所在的行、列、宫；Shift+F9：各数字个数"));
+                                           "F9：读出所在的行、列、宫；Shift+F9：各数字个数\n"
+                                           "Ctrl+D：这道题的难度"));
 
     auto level = [&](const char16_t* caption, int top) {
         auto* r = new QRadioButton(QString::fromUtf16(caption), this);
@@ -448,6 +449,8 @@ void TForm1::createKeys() {
     key(QKeySequence(Qt::SHIFT | Qt::Key_F2), &TForm1::CheckSoFarKey);
     key(QKeySequence(Qt::Key_F6), &TForm1::CandidatesKey);
     key(QKeySequence(Qt::SHIFT | Qt::Key_F4), &TForm1::SolutionCountKey);
+    // The puzzle's rating: Ctrl with the first letter of "difficulty".
+    key(QKeySequence(Qt::CTRL | Qt::Key_D), &TForm1::RatingKey);
     key(QKeySequence(Qt::CTRL | Qt::Key_C), &TForm1::CopyPuzzleKey);
     key(QKeySequence(Qt::CTRL | Qt::Key_V), &TForm1::PastePuzzleKey);
     // Questions for players who listen, after the solver's F6: a row, a column and a box read at
@@ -456,6 +459,9 @@ void TForm1::createKeys() {
     key(QKeySequence(Qt::SHIFT | Qt::Key_F9), &TForm1::DigitCountKey);
     // New games of one solution, on or off: Ctrl with the first letter of "unique".
     key(QKeySequence(Qt::CTRL | Qt::Key_U), &TForm1::OneSolutionKey);
+    // The list of keys, under the desktop's keys for it; F1's help box stays the design's.
+    key(QKeySequence(Qt::CTRL | Qt::Key_Question), &TForm1::KeyListKey);
+    key(QKeySequence(Qt::SHIFT | Qt::Key_F1), &TForm1::KeyListKey);
 }
 
 QRadioButton* TForm1::SelectedLevel() const {
@@ -477,6 +483,14 @@ void TForm1::FormCreate() {
     TemplateCount = ReadTemplateCount();
     ReadGradientSettings();
     ReadSameDigitSetting();
+}
+
+void TForm1::ShowOneSolutionMode() {
+    SpeedButton1->setToolTip(NewGameToolTip(OneSolutionMode()));
+}
+
+void TForm1::KeyListKey() {
+    ShowMessage(this, KeyListText());
 }
 
 void TForm1::PopupMenu1Popup() {

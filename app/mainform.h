@@ -133,12 +133,18 @@ class TForm1 : public QWidget {
     void CheckSoFarKey();
     void CandidatesKey();
     void SolutionCountKey();
+    // How hard the puzzle in play is: its rating and the technique it is for.
+    void RatingKey();
     void CopyPuzzleKey();
     void PastePuzzleKey();
     // A puzzle read from a text as the paste key reads it, put in play; the command line's too.
     void StartPastedPuzzle(const solver::ParsedPuzzle& parsed);
     // Turns puzzles of one solution for "新 游 戏" on or off, and says which.
     void OneSolutionKey();
+    // "新 游 戏"'s tooltip, which says whether puzzles of one solution are on.
+    void ShowOneSolutionMode();
+    // Every key and what it does, grouped, in one message.
+    void KeyListKey();
 
     // Board drawing, style, selection, entry and prediction mode
     void StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect,

@@ -18,7 +18,17 @@ void SetOneSolutionMode(bool on);
 // What the key says after turning the mode on or off.
 inline QString OneSolutionModeWords(bool on) {
     return on ? QStringLiteral("已打开：新游戏只出唯一解的题，每一步都能推出来。")
-              : QStringLiteral("已关闭：新游戏按原来的方式出题。");
+              : QStringLiteral("已关闭：新游戏按原来的方式出题，这样的题可能有多个解。");
+}
+
+// "新 游 戏"'s tooltip: its keys and its kin's, and whether puzzles of one solution are on.
+inline QString NewGameToolTip(bool oneSolution) {
+    return QStringLiteral("开始新游戏（按所选等级）：Ctrl+N\n"
+                          "粘贴题目开新局：Ctrl+V（一行81个字符，或九行的格子、带表格线的格子、"
+                          "用逗号或制表符分隔的表格）\n"
+                          "复制题目：Ctrl+C\n"
+                          "只出唯一解的题：Ctrl+U（现在%1）")
+        .arg(oneSolution ? QStringLiteral("开着") : QStringLiteral("关着"));
 }
 
 } // namespace kalvo

@@ -57,6 +57,104 @@ QString HouseAt(const std::vector<House>& houses, std::size_t i) {
     return i < houses.size() ? HouseName(houses[i]) : QString();
 }
 
+// A chain a player can follow link by link, one line for each strong link (and the weak one before
+// it): from the first candidate taken to be false to the last, which is then true.
+QString ChainWords(const Elimination& e) {
+    const std::vector<solver::ChainLink>& chain = e.chain;
+    if (chain.size() < 2)
+        return QString();
+    // A strong link within a cell names the cell once: "那么它是 8".
+    const auto is = [](const solver::ChainLink& link) {
+        return QStringLiteral("%1是 %2")
+            .arg(link.inCell ? QStringLiteral("它") : CellName(link.cell))
+            .arg(link.digit);
+    };
+    const auto strongWhy = [&chain](std::size_t i) {
+        const solver::ChainLink& link = chain[i];
+        if (link.inCell)
+            return QStringLiteral("（这格只能填 %1）")
+                .arg(DigitList(
+                    static_cast<DigitSet>((1u << (link.digit - 1)) | (1u << (chain[i - 1].digit - 1)))));
+        return QStringLiteral("（%1的 %2 只有这两处）").arg(HouseName(link.house)).arg(link.digit);
+    };
+    QStringList lines;
+    lines << QStringLiteral("如果%1不是 %2，那么%3%4；")
+                 .arg(CellName(chain[0].cell))
+                 .arg(chain[0].digit)
+                 .arg(is(chain[1]), strongWhy(1));
+    for (std::size_t i = 2; i + 1 < chain.size(); i += 2) {
+        const solver::ChainLink& weak = chain[i];
+        const QString notThis = weak.inCell ? QStringLiteral("它不是 %1（同一格）").arg(weak.digit)
+                                            : QStringLiteral("%1不是 %2（同在%3）")
+                                                  .arg(CellName(weak.cell))
+                                                  .arg(weak.digit)
+                                                  .arg(HouseName(weak.house));
+        lines << QStringLiteral("于是%1，那么%2%3；").arg(notThis, is(chain[i + 1]), strongWhy(i + 1));
+    }
+    const solver::ChainLink& first = chain.front();
+    const solver::ChainLink& last = chain.back();
+    const QString removedFrom = CellList(e.removedFrom);
+    if (first.digit == last.digit)
+        lines << QStringLiteral("所以%1和%2至少有一个是 %3，%3 不能填在%4。")
+                     .arg(CellName(first.cell), CellName(last.cell))
+                     .arg(first.digit)
+                     .arg(removedFrom);
+    else if (first.cell == last.cell)
+        lines << QStringLiteral("所以%1不是 %2 就是 %3，不能填 %4。")
+                     .arg(CellName(first.cell))
+                     .arg(first.digit)
+                     .arg(last.digit)
+                     .arg(DigitList(e.removed));
+    else
+        lines << QStringLiteral("所以%1不是 %2 时，与它同在一处的%3就是 %4；总之%1不能填 %4。")
+                     .arg(CellName(first.cell))
+                     .arg(first.digit)
+                     .arg(CellName(last.cell))
+                     .arg(last.digit);
+    return QStringLiteral("\n") + lines.join(QLatin1Char('\n'));
+}
+
+// The cells of one digit's strong links, coloured in turn: of two in a link one is the digit.
+QString ColouringWords(const Elimination& e) {
+    const QString digit = DigitList(e.digits);
+    QString words =
+        QStringLiteral("把 %1 只有两处可填的行、列、宫连起来，两处一真一假，交替染成两色：甲色%2；"
+                       "乙色%3。总有一色全是 %1。")
+            .arg(digit, CellList(e.cells), CellList(e.otherCells));
+    if (e.kind == 2)
+        return words + QStringLiteral("甲色有两格同在%1，不能都是 %2，所以甲色都不是 %2：%3不能填 %2。")
+                           .arg(HouseAt(e.houses, 0), digit, CellList(e.removedFrom));
+    return words +
+           QStringLiteral("%1同时和两色的格同在一处，所以不能填 %2。").arg(CellList(e.removedFrom), digit);
+}
+
+// The four corners, the two (or three) with only the rectangle's digits first.
+QString RectangleWords(const Elimination& e) {
+    if (e.cells.size() != 4)
+        return QString();
+    const QString ab = DigitList(e.digits);
+    const QString corners = CellList(e.cells);
+    const QString why = QStringLiteral("%1这四格占两行、两列、两宫，都能填 %2。这一步用到了这局只有一个解："
+                                       "四格若都只剩 %2，两个数可以对调，就会有两个解。")
+                            .arg(corners, ab);
+    const QString two = CellList({e.cells[0], e.cells[1]});
+    const QString roof = CellList({e.cells[2], e.cells[3]});
+    switch (e.kind) {
+    case 1:
+        return why + QStringLiteral("其中三格只能填 %1，所以%2不能填 %1。").arg(ab, CellName(e.cells[3]));
+    case 2:
+        return why +
+               QStringLiteral("其中%1只能填 %2，%3只能填 %2 和 %4，所以%3至少有一格是 %4，%4 不能填在%5。")
+                   .arg(two, ab, roof, DigitList(e.removed), CellList(e.removedFrom));
+    default:
+        break;
+    }
+    const QString kept = DigitList(static_cast<DigitSet>(e.digits & ~e.removed));
+    return why + QStringLiteral("其中%1只能填 %2；%3里 %4 只能填在%5，其中一格是 %4，另一格就不能是 %6，"
+                                "所以%5都不能填 %6。")
+                     .arg(two, ab, HouseAt(e.houses, 0), kept, roof, DigitList(e.removed));
+}
+
 // One elimination as a sentence: the pattern found, then what it rules out.
 QString EliminationWords(const Elimination& e) {
     const QString name = TechniqueName(e.technique) + QStringLiteral("：");
@@ -80,6 +178,39 @@ QString EliminationWords(const Elimination& e) {
         return name + QStringLiteral("在%1和%2里，%3 都只能填在%4和%5，所以 %3 不能填在%6。")
                           .arg(HouseAt(e.houses, 0), HouseAt(e.houses, 1), digits, HouseAt(e.houses, 2),
                                HouseAt(e.houses, 3), removedFrom);
+    case Technique::Swordfish:
+    case Technique::Jellyfish: {
+        // The base lines first, then as many cover lines.
+        const std::size_t n = e.houses.size() / 2;
+        QStringList base, cover;
+        for (std::size_t i = 0; i < n; ++i) {
+            base << HouseAt(e.houses, i);
+            cover << HouseAt(e.houses, n + i);
+        }
+        return name + QStringLiteral("在%1里，%2 都只能填在%3，所以 %2 不能填在%4。")
+                          .arg(base.join(ListSeparator), digits, cover.join(ListSeparator), removedFrom);
+    }
+    case Technique::XYZWing: {
+        const auto cellAt = [&e](std::size_t i) {
+            return i < e.cells.size() ? CellName(e.cells[i]) : QString();
+        };
+        const QString third = DigitList(e.removed);
+        return name + QStringLiteral("%1只能填 %2；%3（同在%4）和%5（同在%6）各能填其中两个数，都含 %7。"
+                                     "不管%1填哪个，%7 总要填在这三格之一，所以 %7 不能填在%8。")
+                          .arg(cellAt(0), DigitList(e.digits), cellAt(1), HouseAt(e.houses, 0), cellAt(2),
+                               HouseAt(e.houses, 1), third, removedFrom);
+    }
+    case Technique::UniqueRectangle:
+        return name + RectangleWords(e);
+    case Technique::SimpleColouring:
+        return name + ColouringWords(e);
+    case Technique::Skyscraper:
+    case Technique::TwoStringKite:
+    case Technique::WWing:
+    case Technique::XChain:
+    case Technique::XYChain:
+    case Technique::Chain:
+        return name + ChainWords(e);
     case Technique::XYWing: {
         // The pivot first, then the pincer in the first house, then the other. Whichever of its two
         // digits the pivot takes, one pincer must take the third digit.
@@ -147,6 +278,24 @@ QString TechniqueName(Technique technique) {
     return QString::fromUtf8(solver::LadderRowOf(technique).name);
 }
 
+QString RatingWords(const solver::Rating& rating, solver::SolutionCount count) {
+    if (count == solver::SolutionCount::None)
+        return QStringLiteral("这道题无解。");
+    const QString hardest = QStringLiteral("难度 %1：%2")
+                                .arg(QString::number(rating.score, 'f', 1), TechniqueName(rating.hardest));
+    if (rating.solved)
+        return hardest;
+    const QString sofar = rating.score > 0.0
+                              ? QStringLiteral("推到的最难一步是%1（难度 %2）。")
+                                    .arg(TechniqueName(rating.hardest), QString::number(rating.score, 'f', 1))
+                              : QString();
+    if (count == solver::SolutionCount::Several)
+        return QStringLiteral("这道题有多个解，用这里的技巧推不到底。") + sofar;
+    return QStringLiteral("难度超过 %1：这道题只有一个解，但用这里的技巧推不到底，要用更难的技巧或者试填。")
+               .arg(QString::number(solver::Ladder.back().inBox, 'f', 1)) +
+           sofar;
+}
+
 QString StepWords(const solver::StepResult& result) {
     switch (result.outcome) {
     case StepOutcome::Full:
@@ -156,8 +305,10 @@ QString StepWords(const solver::StepResult& result) {
     case StepOutcome::Several:
         // Some empty cell may still hold the same digit in every solution, and a digit that clashes
         // with nothing can still leave the board without one: say only what holds.
-        return QStringLiteral("从现在的盘面出发有多个解，用这里的技巧推不出确定的下一步。把棋盘填满且"
-                              "不违反规则就算对；“小 助 手”（F3）会给出其中一个解在选中格的数字。");
+        return QStringLiteral(
+            "从现在的盘面出发有多个解，用这里的技巧推不出确定的下一步。把棋盘填满且"
+            "不违反规则就算对；“小 助 手”（F3）会给出其中一个解在选中格的数字。按 Ctrl+U 可以让新游戏"
+            "只出唯一解的题。");
     case StepOutcome::NeedsTrial:
         return QStringLiteral("这局只有一个解，但下一步用这里的技巧推不出来，要用更难的技巧或者试填。");
     case StepOutcome::Found:
@@ -233,15 +384,21 @@ QString SolutionCountWords(solver::SolutionCount count) {
     return QStringLiteral("现在的盘面有多个解。");
 }
 
-QString PasteErrorWords(const solver::ParsedPuzzle& parsed, std::string_view text) {
+QString PasteErrorWords(const solver::ParsedPuzzle& parsed, std::string_view text, PuzzleSource source) {
     using solver::PuzzleTextError;
+    const bool pasted = source == PuzzleSource::Clipboard;
+    // What the player gave, named as they gave it.
+    const QString puzzle = pasted ? QStringLiteral("粘贴的题目") : QStringLiteral("--puzzle 后面的题目");
+    const QString content = pasted ? QStringLiteral("粘贴的内容") : QStringLiteral("--puzzle 后面的题目");
     switch (parsed.error) {
     case PuzzleTextError::None:
         return QString();
     case PuzzleTextError::WrongLength:
         if (parsed.count == 0)
-            return QStringLiteral("剪贴板里没有题目。\n") + PuzzleForm;
-        return QStringLiteral("粘贴的题目有 %1 格，应为 81 格。\n").arg(parsed.count) + PuzzleForm;
+            return (pasted ? QStringLiteral("剪贴板里没有题目。\n")
+                           : QStringLiteral("--puzzle 后面的题目是空的。\n")) +
+                   PuzzleForm;
+        return QStringLiteral("%1有 %2 格，应为 81 格。\n").arg(puzzle).arg(parsed.count) + PuzzleForm;
     case PuzzleTextError::BadCharacter: {
         const auto offset = static_cast<std::size_t>(std::max(parsed.count, 0));
         const std::string_view before = text.substr(0, std::min(offset, text.size()));
@@ -260,12 +417,13 @@ QString PasteErrorWords(const solver::ParsedPuzzle& parsed, std::string_view tex
         const bool letter = (code >= U'A' && code <= U'Z') || (code >= U'a' && code <= U'z') ||
                             (code >= U'\uFF21' && code <= U'\uFF3A') ||
                             (code >= U'\uFF41' && code <= U'\uFF5A');
-        const QString what = !shown ? QStringLiteral("粘贴的内容里第 %1 个字符不能识别。\n").arg(position)
-                             : letter ? QStringLiteral("粘贴的内容里有不能识别的字母“%1”（第 %2 个字符）。\n")
-                                            .arg(character)
+        const QString what = !shown
+                                 ? QStringLiteral("%1里第 %2 个字符不能识别。\n").arg(content).arg(position)
+                             : letter ? QStringLiteral("%1里有不能识别的字母“%2”（第 %3 个字符）。\n")
+                                            .arg(content, character)
                                             .arg(position)
-                                      : QStringLiteral("粘贴的内容里有不能识别的字符“%1”（第 %2 个字符）。\n")
-                                            .arg(character)
+                                      : QStringLiteral("%1里有不能识别的字符“%2”（第 %3 个字符）。\n")
+                                            .arg(content, character)
                                             .arg(position);
         return what + PuzzleForm;
     }
@@ -273,15 +431,20 @@ QString PasteErrorWords(const solver::ParsedPuzzle& parsed, std::string_view tex
         // The reader names the later of the two digits; the house is the one they share.
         const std::optional<Clash> clash = FirstClash(parsed.givens);
         const int cell = clash ? clash->second : parsed.cell;
-        return QStringLiteral("粘贴的题目不合规则：%1的 %2 在%3里重复了。")
-            .arg(CellName(cell))
+        return QStringLiteral("%1不合规则：%2的 %3 在%4里重复了。")
+            .arg(puzzle, CellName(cell))
             .arg(cell >= 0 && cell < 81 ? parsed.givens[static_cast<std::size_t>(cell)] : 0)
             .arg(clash ? HouseName(clash->house) : QString());
     }
+    case PuzzleTextError::Ambiguous:
+        return QStringLiteral("%1第 %2 行分不清每个数字在哪一格：空着的格要用 0 或 . 写出来，"
+                              "或者每格之间都用制表符或表格线隔开。")
+            .arg(content)
+            .arg(parsed.count);
     case PuzzleTextError::NoSolution:
         break;
     }
-    return QStringLiteral("粘贴的题目无解。");
+    return QStringLiteral("%1无解。").arg(puzzle);
 }
 
 QString SeveralSolutionsNotice() {

@@ -6,6 +6,7 @@
 
 #include "engine/check.h"
 #include "engine/puzzletext.h"
+#include "engine/rating.h"
 #include "engine/solver.h"
 #include "engine/steps.h"
 
@@ -20,8 +21,12 @@ namespace kalvo {
 QString CellName(int cellIndex);
 // "第3行", "第5列" or "第2宫".
 QString HouseName(const solver::House& house);
-// 唯一余数, 摒除, 区块摒除, 数对, 三数组, 隐性数对, 隐性三数组, X-Wing, XY-Wing.
+// The technique's name on the ladder: 唯一余数, 摒除, 区块摒除, 数对, … 剑鱼, 摩天楼, X链, 唯一矩形.
 QString TechniqueName(solver::Technique technique);
+
+// A puzzle's rating in a message: "难度 6.6：X链"; or why there is none. count: the puzzle's
+// solutions counted up to two.
+QString RatingWords(const solver::Rating& rating, solver::SolutionCount count);
 
 // The next step in a message: the cell, its digit and the reasons, each elimination named; or why
 // there is no step.
@@ -41,8 +46,12 @@ QString CandidatesWords(int cellIndex, const solver::Digits& board, bool isGiven
 // How many solutions the board as it stands has.
 QString SolutionCountWords(solver::SolutionCount count);
 
-// Why a pasted text was refused; text is what was pasted (UTF-8), to show a character it holds.
-QString PasteErrorWords(const solver::ParsedPuzzle& parsed, std::string_view text);
+// Where a puzzle text came from, for the words of its refusal.
+enum class PuzzleSource { Clipboard, Argument };
+// Why a pasted text (or the command line's --puzzle) was refused; text is what was read (UTF-8), to
+// show a character it holds.
+QString PasteErrorWords(const solver::ParsedPuzzle& parsed, std::string_view text,
+                        PuzzleSource source = PuzzleSource::Clipboard);
 // Said once when a pasted puzzle has more than one solution.
 QString SeveralSolutionsNotice();
 

@@ -147,6 +147,7 @@ void TForm1::SpeedButton1Click() {
 void TForm1::OneSolutionKey() {
     const bool on = !OneSolutionMode();
     SetOneSolutionMode(on);
+    ShowOneSolutionMode();
     ShowMessage(this, OneSolutionModeWords(on));
 }
 

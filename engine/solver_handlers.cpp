@@ -7,6 +7,7 @@
 #include "engine/check.h"
 #include "engine/gameroutines.h"
 #include "engine/puzzletext.h"
+#include "engine/rating.h"
 #include "engine/solver.h"
 #include "engine/steps.h"
 #include "platform/messagebox.h"
@@ -28,6 +29,11 @@ solver::Digits BoardDigits(const TStringGrid& grid) {
 
 bool HasGivens() {
     return std::any_of(GivenCells.begin(), GivenCells.end(), [](const QString& v) { return !v.isEmpty(); });
+}
+
+// The puzzle in play: its givens; a custom board has none, and its digits are the puzzle.
+solver::Digits PuzzleInPlay(const TStringGrid& grid) {
+    return HasGivens() ? DigitsOf(GivenCells) : BoardDigits(grid);
 }
 
 CellArray CellsOf(const solver::Digits& digits) {
@@ -75,11 +81,20 @@ void TForm1::SolutionCountKey() {
     ShowMessage(this, SolutionCountWords(solver::CountUpToTwo(BoardDigits(*StringGrid1))));
 }
 
-// A puzzle's givens; a custom board has none, and its digits are the puzzle.
+// The puzzle's rating, not the board's: the player's digits, right or wrong, do not change how hard
+// the puzzle is, and a wrong one is not given away.
+void TForm1::RatingKey() {
+    if (!GameActive)
+        return;
+    const solver::Digits puzzle = PuzzleInPlay(*StringGrid1);
+    const solver::SolutionCount count = solver::CountUpToTwo(puzzle);
+    ShowMessage(this, RatingWords(solver::RateBoard(puzzle, count == solver::SolutionCount::One), count));
+}
+
 void TForm1::CopyPuzzleKey() {
     if (!GameActive)
         return;
-    const solver::Digits puzzle = HasGivens() ? DigitsOf(GivenCells) : BoardDigits(*StringGrid1);
+    const solver::Digits puzzle = PuzzleInPlay(*StringGrid1);
     QGuiApplication::clipboard()->setText(QString::fromStdString(solver::PuzzleText(puzzle)));
 }
 

@@ -1,14 +1,20 @@
 #!/usr/bin/env python3
 """The command line of the built game: puzzles printed without a window, read back and checked by a
 solver of this script's own; the same seed gives the same lines; bad arguments and refused puzzle
-texts end with status 2, a reason on standard error and nothing on standard output.
+texts end with status 2, a reason on standard error and nothing on standard output; and a table of
+argument lists run by a copy of the game on the offscreen platform: its status, its output and
+whether its window opened (the window's creation writes zuvo.ini beside the copy).
 
     commandline_test.py --exe path/to/kalvo
 """
 import argparse
 import os
+import shutil
+import signal
 import subprocess
 import sys
+import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from sudoku import count_solutions  # noqa: E402
@@ -22,6 +28,53 @@ def run(exe, *args):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env["QT_QPA_PLATFORM"] = "xcb"
     return subprocess.run([exe, *args], capture_output=True, env=env, timeout=120)
+
+
+LINE = "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79"
+WINDOW = "window"
+
+# Argument lists as a player types them: the status they end with (WINDOW: the window opens and stays
+# until the program is ended), a text standard output holds, a text standard error begins with.
+TABLE = [
+    ([], WINDOW, "", ""),
+    (["-platform", "offscreen"], WINDOW, "", ""),
+    (["--puzzle", LINE, "-style", "fusion"], WINDOW, "", ""),
+    (["--puzzle=" + LINE], WINDOW, "", ""),
+    (["-platform", "offscreen", "--generate", "1"], 0, ".", ""),
+    (["--generate=2", "--level=6", "--seed=1"], 0, ".", ""),
+    (["--version"], 0, "kalvo ", ""),
+    (["--help"], 0, "--generate", ""),
+    (["--version", "-v"], 2, "", "kalvo: 不认识的参数：-v"),
+    (["-v"], 2, "", "kalvo: 不认识的参数：-v"),
+    (["--foo"], 2, "", "kalvo: 不认识的参数：--foo"),
+    (["foo"], 2, "", "kalvo: 不认识的参数：foo"),
+    (["--generate=3x"], 2, "", "kalvo: --generate 后面要跟题的数目"),
+    (["--puzzle", LINE, "extra"], 2, "", "kalvo: 不认识的参数：extra"),
+    (["--puzzle", LINE, "--puzzle", LINE], 2, "", "kalvo: --puzzle 只能用一次"),
+    (["--puzzle", ""], 2, "", "kalvo: --puzzle 后面的题目是空的。"),
+]
+
+
+def run_copy(folder, args):
+    """Runs the copy of the game in folder on the offscreen platform. Gives its status (WINDOW when
+    the window opened; the program is then ended as a logout ends it) and its output."""
+    exe = os.path.join(folder, "kalvo")
+    zuvo = os.path.join(folder, "zuvo.ini")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    proc = subprocess.Popen([exe, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+    # Either the program ends, or its window is made: wait for whichever comes, with room for a
+    # loaded machine.
+    deadline = time.monotonic() + 120
+    while proc.poll() is None and not os.path.exists(zuvo) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    status = proc.poll()
+    opened = status is None and os.path.exists(zuvo)
+    if status is None:
+        proc.send_signal(signal.SIGTERM)
+    out, err = proc.communicate(timeout=120)
+    if opened:
+        status = WINDOW
+    return status, proc.returncode, out.decode(), err.decode()
 
 
 def board(line):
@@ -89,6 +142,24 @@ def main():
         r = run(exe, *args)
         check(r.returncode == 2 and r.stdout == b"" and r.stderr.strip() != b"",
               f"{args}: status {r.returncode}, out {r.stdout!r}, err {r.stderr!r}")
+
+    with tempfile.TemporaryDirectory() as folder:
+        shutil.copy(exe, os.path.join(folder, "kalvo"))
+        zuvo = os.path.join(folder, "zuvo.ini")
+        for args, status, out, err in TABLE:
+            got, code, got_out, got_err = run_copy(folder, args)
+            what = f"{args}: status {got} ({code}), out {got_out[:200]!r}, err {got_err[:300]!r}"
+            check(got == status, what)
+            check(out in got_out if out else got_out == "", what)
+            check(got_err.startswith(err) if err else "kalvo:" not in got_err, what)
+            print(f"{args!r:.60} -> {got}")
+            if os.path.exists(zuvo):
+                os.remove(zuvo)
+
+    with open("/dev/full", "w") as full:
+        for args in (["--help"], ["--version"], ["--generate", "2"]):
+            r = subprocess.run([exe, *args], stdout=full, stderr=subprocess.PIPE, timeout=120)
+            check(r.returncode == 1, f"{args} into a full disk: status {r.returncode}")
 
     for f in failures:
         print("FAIL:", f)

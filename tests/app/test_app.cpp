@@ -1,5 +1,6 @@
 // The main window: start-up, the two ways out, the popup menu's rule, the layout and the fonts.
 #include "app/gamestate.h"
+#include "app/keylist.h"
 #include "app/mainform.h"
 #include "appearance/helptext.h"
 #include "appearance/shezhi.h"
@@ -32,7 +33,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -703,7 +706,7 @@ TEST_F(MainWindow, TooltipsNameTheKeys) {
         {form.SpeedButton7, {"F2", "Shift+F2"}},
         {form.SpeedButton6, {"F3", "Shift+F3", "F6", "F7", "Shift+F7"}},
         {form.SpeedButton2, {"F4", "Shift+F4"}},
-        {form.SpeedButton4, {"F1"}},
+        {form.SpeedButton4, {"F1", "Ctrl+?", "Shift+F1"}},
         {form.SpeedButton5, {"Ctrl+Q"}},
         {form.SpeedButton8, {"Enter"}},
         {form.SpeedButton9, {"Esc"}},
@@ -725,6 +728,42 @@ TEST_F(MainWindow, TooltipsNameTheKeys) {
     }
     // The list keeps its own tooltip.
     EXPECT_EQ(form.ListBox1->toolTip(), QStringLiteral("单击右键弹出快捷菜单"));
+    // The paste key names the forms it reads.
+    for (const char16_t* form_ : {u"81个字符", u"九行", u"表格线", u"逗号", u"制表符"})
+        EXPECT_TRUE(form.SpeedButton1->toolTip().contains(QString::fromUtf16(form_)));
+}
+
+// Ctrl+? (the desktop's key for the list of keys) and Shift+F1 show one message with every key of the
+// window in it, grouped; F1 still shows the help text alone.
+TEST_F(MainWindow, TheKeyListNamesEveryKeyOfTheWindow) {
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_Question), QKeySequence(Qt::SHIFT | Qt::Key_F1)}) {
+        SCOPED_TRACE(key.toString().toStdString());
+        QTest::keySequence(form.StringGrid1, key);
+        EXPECT_EQ(takeMessages(), QStringList{KeyListText()});
+    }
+    const QString list = KeyListText();
+    EXPECT_TRUE(list.startsWith(QStringLiteral("【开局和退出】\n")));
+    for (const char16_t* group :
+         {u"【填数】", u"【笔记】", u"【提示和检查】", u"【读盘】", u"【面板和对话框】"})
+        EXPECT_TRUE(list.contains(QStringLiteral("\n\n") + QString::fromUtf16(group) + QLatin1Char('\n')));
+    // Every key the window answers to, as the list writes it: a key added without its row fails here.
+    const QList<QShortcut*> shortcuts = form.findChildren<QShortcut*>();
+    EXPECT_GE(shortcuts.size(), 25);
+    for (const QShortcut* shortcut : shortcuts)
+        for (const QKeySequence& key : shortcut->keys()) {
+            QString name = key.toString(QKeySequence::PortableText).remove(QStringLiteral("Num+"));
+            static const QRegularExpression markDigit(QStringLiteral("^Ctrl\\+[1-9]$"));
+            if (markDigit.match(name).hasMatch())
+                name = QStringLiteral("Ctrl+1–9");
+            EXPECT_TRUE(list.contains(name + QStringLiteral("：")) ||
+                        list.contains(name + QStringLiteral("、")))
+                << name.toStdString();
+        }
 }
 
 // At start the window opens at its place where it fits on the screen, and is moved in just enough

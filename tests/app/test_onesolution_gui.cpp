@@ -58,14 +58,20 @@ TEST_F(OneSolutionKey, TogglesSaysTheNewStateAndKeepsItInTheSettingsSection) {
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_FALSE(OneSolutionMode());
+    // "新 游 戏"'s tooltip says which way new games are cut, and follows the key.
+    EXPECT_TRUE(form.SpeedButton1->toolTip().endsWith(QStringLiteral("Ctrl+U（现在关着）")))
+        << form.SpeedButton1->toolTip().toStdString();
     press(form, QKeySequence(Qt::CTRL | Qt::Key_U));
     EXPECT_EQ(takeMessages(), QStringList{OneSolutionModeWords(true)});
     EXPECT_EQ(stored(), "1");
     EXPECT_TRUE(OneSolutionMode());
+    EXPECT_TRUE(form.SpeedButton1->toolTip().endsWith(QStringLiteral("Ctrl+U（现在开着）")));
     // Typed on the board as well as elsewhere: the key types nothing there.
     form.StringGrid1->setFocus(Qt::OtherFocusReason);
     press(form, QKeySequence(Qt::CTRL | Qt::Key_U));
     EXPECT_EQ(takeMessages(), QStringList{OneSolutionModeWords(false)});
+    EXPECT_TRUE(OneSolutionModeWords(false).contains(QStringLiteral("可能有多个解")));
+    EXPECT_TRUE(form.SpeedButton1->toolTip().endsWith(QStringLiteral("Ctrl+U（现在关着）")));
     EXPECT_EQ(stored(), "0");
     EXPECT_EQ(IniFile(file(QStringLiteral("inzuvo.ini")))
                   .ReadString(QStringLiteral("jbcolor"), QStringLiteral("qishi"), QString()),
@@ -88,6 +94,7 @@ TEST_F(OneSolutionKey, KeptAfterARestartAndNewGamesKeepThePromiseAtEveryLevel) {
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     ASSERT_TRUE(OneSolutionMode());
+    EXPECT_TRUE(form.SpeedButton1->toolTip().endsWith(QStringLiteral("Ctrl+U（现在开着）")));
     const struct {
         QRadioButton* button;
         Level level;

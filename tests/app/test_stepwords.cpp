@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"Several",
                  {StepOutcome::Several, {}},
                  QStringLiteral("从现在的盘面出发有多个解，用这里的技巧推不出确定的下一步。把棋盘填满且"
-                                "不违反规则就算对；“小 助 手”（F3）会给出其中一个解在选中格的数字。")},
+                                "不违反规则就算对；“小 助 手”（F3）会给出其中一个解在选中格的数字。按 Ctrl+U "
+                                "可以让新游戏只出唯一解的题。")},
         StepCase{"NeedsTrial",
                  {StepOutcome::NeedsTrial, {}},
                  QStringLiteral("这局只有一个解，但下一步用这里的技巧推不出来，要用更难的技巧或者试填。")}),
@@ -356,7 +357,10 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return Error(E::BreaksTheRules, 0, At(6, 2), Repeats(At(6, 0), At(6, 2))); }, "",
                   QStringLiteral("粘贴的题目不合规则：第7行第3列的 6 在第7行里重复了。")},
         PasteCase{"NoSolution", [] { return Error(E::NoSolution, 0); }, "",
-                  QStringLiteral("粘贴的题目无解。")}),
+                  QStringLiteral("粘贴的题目无解。")},
+        PasteCase{"CellsNotPlaced", [] { return Error(E::Ambiguous, 3); }, "",
+                  QStringLiteral("粘贴的内容第 3 行分不清每个数字在哪一格：空着的格要用 0 或 . 写出来，"
+                                 "或者每格之间都用制表符或表格线隔开。")}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(StepWords, NoticesAndTheHint) {

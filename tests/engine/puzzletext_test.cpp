@@ -69,6 +69,43 @@ std::string Spelled(const std::string& line, const std::vector<std::string>& dig
     }
     return text;
 }
+// The line as rows of fields: each cell's digit, or empty for an empty cell, with between after each
+// cell but the last of a row, and before and after around each row.
+std::string Fields(const std::string& line, const std::string& between, const std::string& before = "",
+                   const std::string& after = "\n") {
+    std::string text;
+    for (int row = 0; row < 9; ++row) {
+        text += before;
+        for (int col = 0; col < 9; ++col) {
+            const char c = line[static_cast<std::size_t>(row * 9 + col)];
+            text += c == '0' ? std::string() : std::string(1, c);
+            if (col < 8)
+                text += between;
+        }
+        text += after;
+    }
+    return text;
+}
+
+// A grid drawn with a bar between every cell (cellBars) or between the boxes, each cell one character
+// with nothing around it, empty cells blank, and a rule between the bands.
+std::string Drawn(const std::string& line, const std::string& bar, const std::string& rule, bool cellBars) {
+    std::string text = rule + "\n";
+    for (int row = 0; row < 9; ++row) {
+        text += bar;
+        for (int col = 0; col < 9; ++col) {
+            const char c = line[static_cast<std::size_t>(row * 9 + col)];
+            text += c == '0' ? ' ' : c;
+            if (cellBars || col % 3 == 2)
+                text += bar;
+        }
+        text += "\n";
+        if (cellBars || row % 3 == 2)
+            text += rule + "\n";
+    }
+    return text;
+}
+
 const std::vector<std::string> FullWidthDigits = {"\uFF10", "\uFF11", "\uFF12", "\uFF13", "\uFF14",
                                                   "\uFF15", "\uFF16", "\uFF17", "\uFF18", "\uFF19"};
 const std::vector<std::string> HalfWidthDigits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
@@ -136,14 +173,48 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"FullWidthBarsAndSpaces",
                      Spelled(Printed(Line, "\uFF0B\uFF0D\uFF0D\uFF0D\uFF0B", true, "\uFF5C"), FullWidthDigits,
                              "\uFF0E\u3000")},
-        AcceptedCase{"IdeographicFullStops", Spelled(Line, HalfWidthDigits, "\u3002")}),
+        AcceptedCase{"IdeographicFullStops", Spelled(Line, HalfWidthDigits, "\u3002")},
+        // A spreadsheet's or a web table's rows: a tab between cells, nothing in an empty one.
+        AcceptedCase{"TabSeparatedRows", Fields(Line, "\t")},
+        AcceptedCase{"TabSeparatedRowsCrLf", Fields(Line, "\t", "", "\r\n")},
+        AcceptedCase{"TabSeparatedWithBlanks", Fields(Line, " \t ", "", " \n")},
+        AcceptedCase{"TabSeparatedIndented", Fields(Line, "\t", "\t")},
+        AcceptedCase{"TabSeparatedWithATabAfterEachRow", Fields(Line, "\t", "", "\t\n")},
+        AcceptedCase{"TabSeparatedOneLine",
+                     Fields(Line, "\t", "", "\t").substr(0, Fields(Line, "\t", "", "\t").size() - 1)},
+        AcceptedCase{"TabSeparatedIndentedWithATabAfterEachRow", Fields(Line, "\t", "\t", "\t\n")},
+        AcceptedCase{"TabSeparatedAfterATitle", "Sudoku 17\n" + Fields(Line, "\t")},
+        // Grids drawn with lines, the empty cells left blank: the lines fix where each cell is.
+        AcceptedCase{"BlankCellsInABoxDrawing",
+                     Printed(Replace(Line, '0', ' '),
+                             "\u251C\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u253C"
+                             "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u253C\u2500\u2500\u2500\u2500\u2500"
+                             "\u2500\u2500\u2524",
+                             true, "\u2502")},
+        AcceptedCase{"BlankCellsInAPrintedGrid",
+                     Printed(Replace(Line, '0', ' '), "+-------+-------+-------+", true)},
+        AcceptedCase{"BlankCellsWithoutFrame",
+                     Printed(Replace(Line, '0', ' '), "------+-------+------", false)},
+        AcceptedCase{"BlankCellsTight", Drawn(Line, "|", "+---+---+---+", false)},
+        AcceptedCase{"BlankCellsTightBoxDrawing",
+                     Drawn(Line, "\u2503",
+                           "\u2523\u2501\u2501\u2501\u254B\u2501\u2501\u2501\u254B\u2501\u2501\u2501\u252B",
+                           false)},
+        AcceptedCase{"BlankCellsEachBetweenBars",
+                     Drawn(Line, "\u2502",
+                           "\u251C\u2500\u253C\u2500\u253C\u2500\u253C\u2500\u253C\u2500\u253C\u2500\u253C"
+                           "\u2500\u253C\u2500\u253C\u2500\u2524",
+                           true)},
+        AcceptedCase{"BlankCellsAndDotsMixed",
+                     Printed(Line.substr(0, 40) + Replace(Line.substr(40), '0', ' '),
+                             "+-------+-------+-------+", true)}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct RefusedCase {
     const char* name;
     std::string text;
     PuzzleTextError error;
-    int count; // WrongLength: cells; BadCharacter: offset
+    int count; // WrongLength: cells; BadCharacter: offset; Ambiguous: line
     int cell;  // BreaksTheRules
 };
 
@@ -157,7 +228,8 @@ TEST_P(RefusedTest, SaysWhy) {
     const RefusedCase& c = GetParam();
     const ParsedPuzzle p = ReadPuzzleText(c.text);
     EXPECT_EQ(p.error, c.error);
-    if (c.error == PuzzleTextError::WrongLength || c.error == PuzzleTextError::BadCharacter) {
+    if (c.error == PuzzleTextError::WrongLength || c.error == PuzzleTextError::BadCharacter ||
+        c.error == PuzzleTextError::Ambiguous) {
         EXPECT_EQ(p.count, c.count);
     }
     if (c.error == PuzzleTextError::BreaksTheRules) {
@@ -212,7 +284,29 @@ INSTANTIATE_TEST_SUITE_P(
                     PuzzleTextError::BreaksTheRules, 0, At(1, 8)},
         // Row 0 lacks only 9, which column 8 already holds.
         RefusedCase{"NoSolution", "12345678." + Empty.substr(9, 63) + "........9",
-                    PuzzleTextError::NoSolution, 0, -1}),
+                    PuzzleTextError::NoSolution, 0, -1},
+        // Which cell an empty field leaves empty cannot be told where other fields hold several.
+        RefusedCase{"TabsBetweenGroupsOfCells", Grid(Line, "\n").substr(0, 30) + "53\t\t7\n" + Grid(Line, "\n").substr(30),
+                    PuzzleTextError::Ambiguous, 4, -1},
+        // A tab before every row, where no row has both its first and last cell filled: an indent or an
+        // empty first or last cell, none can tell.
+        RefusedCase{"TabsWhereNoRowTellsItsEnds",
+                    [] {
+                        std::string rows = Line;
+                        for (int row = 0; row < 9; ++row)
+                            rows[static_cast<std::size_t>(row * 9)] = rows[static_cast<std::size_t>(row * 9 + 8)] = '0';
+                        return Fields(rows, "\t", "\t");
+                    }(),
+                    PuzzleTextError::Ambiguous, 1, -1},
+        // A row whose bars stand elsewhere: its blanks could be any cells.
+        RefusedCase{"BlankCellsOutOfLine", [] {
+                        std::string text = Printed(Replace(Line, '0', ' '), "+-------+-------+-------+", true);
+                        const std::size_t row = text.find('\n', text.find('\n', text.find('\n') + 1) + 1) + 1;
+                        return text.substr(0, row) + " " + text.substr(row);
+                    }(),
+                    PuzzleTextError::Ambiguous, 4, -1},
+        // A blank row of a grid without bars cannot be told from an empty line.
+        RefusedCase{"BlankCellsWithoutBars", Grid(Replace(Line, '0', ' '), "\n"), PuzzleTextError::WrongLength, 17, -1}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // A row with no given, written with dashes or as empty fields, is a row; a line of dashes between

@@ -1,3 +1,4 @@
+#include "engine/rating.h"
 #include "engine/steps.h"
 
 #include "engine/solvertestdata.h"
@@ -94,12 +95,14 @@ bool Stands(const std::array<DigitSet, 81>& c, const Digits& board, const Elimin
         return true;
     case Technique::NakedPair:
     case Technique::NakedTriple:
+    case Technique::NakedQuad:
         for (int cell : e.cells)
             if (!open(cell) || (c[static_cast<std::size_t>(cell)] & ~e.digits) != 0)
                 return false;
         return true;
     case Technique::HiddenPair:
     case Technique::HiddenTriple:
+    case Technique::HiddenQuad:
         for (int cell = 0; cell < 81; ++cell)
             if (InHouse(cell, e.houses[0]) && !cellListed(cell) && has(cell, e.digits))
                 return false;
@@ -110,10 +113,64 @@ bool Stands(const std::array<DigitSet, 81>& c, const Digits& board, const Elimin
                 !InHouse(cell, e.houses[3]) && has(cell, e.digits))
                 return false;
         return true;
-    case Technique::XYWing:
-        for (int cell : e.cells)
-            if (!open(cell) || std::popcount(unsigned(c[static_cast<std::size_t>(cell)])) != 2)
+    case Technique::Swordfish:
+    case Technique::Jellyfish: {
+        // The base lines first, then as many cover lines.
+        const std::size_t n = e.houses.size() / 2;
+        const auto inAny = [&](int cell, std::size_t from) {
+            for (std::size_t i = from; i < from + n; ++i)
+                if (InHouse(cell, e.houses[i]))
+                    return true;
+            return false;
+        };
+        for (int cell = 0; cell < 81; ++cell)
+            if (inAny(cell, 0) && !inAny(cell, n) && has(cell, e.digits))
                 return false;
+        return true;
+    }
+    case Technique::XYWing:
+    case Technique::XYZWing:
+        for (std::size_t i = 0; i < e.cells.size(); ++i)
+            if (!open(e.cells[i]) || std::popcount(unsigned(c[static_cast<std::size_t>(e.cells[i])])) !=
+                                         (i == 0 && e.technique == Technique::XYZWing ? 3 : 2))
+                return false;
+        return true;
+    case Technique::UniqueRectangle:
+        // The corners with only the rectangle's two digits come first: two, or three for the first type.
+        for (std::size_t i = 0; i < (e.kind == 1 ? 3u : 2u); ++i)
+            if (!open(e.cells[i]) || c[static_cast<std::size_t>(e.cells[i])] != e.digits)
+                return false;
+        // The second type: the other two hold the two digits and the one removed. The fourth: in the
+        // house named the digit kept has no place but those two.
+        if (e.kind == 2)
+            return c[static_cast<std::size_t>(e.cells[2])] == (e.digits | e.removed) &&
+                   c[static_cast<std::size_t>(e.cells[3])] == (e.digits | e.removed);
+        if (e.kind == 4)
+            for (int cell = 0; cell < 81; ++cell)
+                if (InHouse(cell, e.houses[0]) && cell != e.cells[2] && cell != e.cells[3] &&
+                    has(cell, e.digits & ~e.removed))
+                    return false;
+        return true;
+    case Technique::Skyscraper:
+    case Technique::TwoStringKite:
+    case Technique::WWing:
+    case Technique::XChain:
+    case Technique::XYChain:
+    case Technique::Chain:
+        // Each strong link: the cell's only two candidates, or the digit's only two places in the house.
+        for (std::size_t i = 1; i < e.chain.size(); i += 2) {
+            const ChainLink &from = e.chain[i - 1], &to = e.chain[i];
+            if (to.inCell) {
+                if (c[static_cast<std::size_t>(to.cell)] !=
+                    ((1u << (from.digit - 1)) | (1u << (to.digit - 1))))
+                    return false;
+                continue;
+            }
+            for (int cell = 0; cell < 81; ++cell)
+                if (InHouse(cell, to.house) && has(cell, 1u << (to.digit - 1)) && cell != from.cell &&
+                    cell != to.cell)
+                    return false;
+        }
         return true;
     default:
         return false;
@@ -176,6 +233,7 @@ TEST_P(FirstStepTest, IsFoundByTheOneTechniqueThatGivesIt) {
         EXPECT_EQ(r.step.eliminations.front().houses, c.firstHouses);
     }
     ExpectSound(board, r.step);
+    ExpectEveryEliminationNeeded(board, r.step);
     // Without its elimination the placement does not follow from the board.
     if (!c.eliminations.empty()) {
         EXPECT_FALSE(PlacementFollows(PlainCandidates(board), board, r.step));
@@ -296,6 +354,98 @@ INSTANTIATE_TEST_SUITE_P(
                  Column(7),
                  {Technique::XWing},
                  {Column(3), Column(5), Row(3), Row(7)}},
+        // The newer techniques, each met while playing a published puzzle where it is the simplest
+        // that gives a step.
+        StepCase{"Swordfish",
+                 "1.52.74.6.6.1.5.2..2.3.61.541.52.6..5.26.8.416.8.14.52.4.8512633814625..256...814",
+                 1,
+                 6,
+                 7,
+                 Technique::HiddenSingle,
+                 Column(6),
+                 {Technique::Swordfish},
+                 {Column(1), Column(3), Column(4), Row(4), Row(5), Row(8)}},
+        StepCase{"XYZWing",
+                 "..6....7191.74.362.271.....694.731.5.31...497.7.9146.37..6.1..8..93.721.1..4..7..",
+                 6,
+                 6,
+                 9,
+                 Technique::NakedSingle,
+                 {},
+                 {Technique::XYZWing},
+                 {Box(8), Row(6)}},
+        StepCase{"UniqueRectangle",
+                 "2..7...31.18.23....73......6.23.....7....82..1..2.....5218397463..51....8..6.2...",
+                 2,
+                 3,
+                 1,
+                 Technique::NakedSingle,
+                 {},
+                 {Technique::UniqueRectangle},
+                 {}},
+        StepCase{"Skyscraper",
+                 ".6.4.921394.23168.213.689.4689.1.43.3..8..1.....3..8..4361..598.5.943726792685341",
+                 1,
+                 8,
+                 7,
+                 Technique::NakedSingle,
+                 {},
+                 {Technique::Skyscraper},
+                 {Row(2), Row(3)}},
+        StepCase{"TwoStringKite",
+                 "....564236243185..35.42.8...3..827545.21.438..4..351.24852639..2138..645...541238",
+                 0,
+                 1,
+                 9,
+                 Technique::NakedSingle,
+                 {},
+                 {Technique::TwoStringKite},
+                 {Row(4), Column(3)}},
+        StepCase{"WWing",
+                 "76438..218154.273.2391.7.846985712433526..817147823...573918462.217.63.8.8623.17.",
+                 8,
+                 5,
+                 4,
+                 Technique::NakedSingle,
+                 {},
+                 {Technique::WWing},
+                 {Box(2)}},
+        StepCase{"SimpleColouring",
+                 "8.2635.1767.12835.315.7.8261532.678.9..587231287.13.654.83.157272185.6.353.7.21.8",
+                 0,
+                 1,
+                 4,
+                 Technique::NakedSingle,
+                 {},
+                 {Technique::SimpleColouring},
+                 {Box(7)}},
+        StepCase{"XChain",
+                 ".......71.5...8.............6..4..3.2..176......3..6.......25..4.1......7.5......",
+                 3,
+                 6,
+                 1,
+                 Technique::HiddenSingle,
+                 Row(3),
+                 {Technique::XChain},
+                 {}},
+        StepCase{"XYChain",
+                 "3.978..51174.358..85.1...37.875.1.43.35.7.618.1.8.357.5.342718.7.16583.4.483197.5",
+                 6,
+                 1,
+                 9,
+                 Technique::NakedSingle,
+                 {},
+                 {Technique::XYChain},
+                 {}},
+        StepCase{"AlternatingChain",
+                 ".......41...7.....3............45.6.7.....3...2..17...9..8..2..245......681......",
+                 4,
+                 7,
+                 1,
+                 Technique::HiddenSingle,
+                 Row(4),
+                 {Technique::Chain},
+                 {}},
         StepCase{"XYWing",
                  "6.8....17341.87.527.9....38437192586162845379985.7.124276...845514768293893524761",
                  2,
@@ -453,6 +603,58 @@ TEST(StepByStep, EveryStepOnTheSampleIsSound) {
         solved += r.outcome == StepOutcome::Full;
     }
     RecordProperty("solved", solved);
+}
+
+// Published puzzles with 17 givens (lines as they are printed), each rated by the hardest step on
+// the simplest path; without the promise of one solution a unique rectangle is not used and the
+// rating goes up to what replaces it; a ceiling stops at the first step above it.
+TEST(Rating, IsTheHardestStepOnTheSimplestPath) {
+    const struct {
+        const char* line;
+        double score, withoutUnique, ceiling3;
+        Technique hardest;
+    } cases[] = {
+        {"000000010400000000020000000000050604008000300001090000300400200050100000000807000", 1.5, 1.5, 1.5,
+         Technique::HiddenSingle},
+        {"000000017300080000000000000007100006000040300085000000200000840010700000000500000", 4.2, 4.2, 3.4,
+         Technique::XYWing},
+        {"000000036800010000000020000030602000000000190000500800100000900060000070000300000", 4.6, 5.5, 4.6,
+         Technique::UniqueRectangle},
+        {"000000071050008000000000000060040030200170000000300600000002500401000000700000000", 6.6, 6.6, 3.4,
+         Technique::XChain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Digits board{};
+        for (int p = 0; p < 81; ++p)
+            board[static_cast<std::size_t>((p % 9) * 9 + p / 9)] = static_cast<std::uint8_t>(c.line[p] - '0');
+        const Rating r = RateBoard(board, true);
+        EXPECT_TRUE(r.solved);
+        EXPECT_DOUBLE_EQ(r.score, c.score);
+        EXPECT_EQ(r.hardest, c.hardest);
+        EXPECT_DOUBLE_EQ(RateBoard(board, false).score, c.withoutUnique);
+        const Rating capped = RateBoard(board, true, 3.0);
+        EXPECT_EQ(capped.solved, c.score <= 3.0);
+        EXPECT_DOUBLE_EQ(capped.score, c.ceiling3);
+    }
+    // Stuck where the techniques end, and on boards that break the rules or have several solutions.
+    EXPECT_FALSE(
+        RateBoard(
+            FromRows(".76....31.28.......13....286912384..735...862284567...16..7....85.4..2..34......."),
+            true)
+            .solved);
+    EXPECT_FALSE(RateBoard(FromRows("5.......5" + std::string(72, '.')), true).solved);
+    EXPECT_FALSE(RateBoard(kalvo::test::GridWithTwoSolutions().givens, false).solved);
+}
+
+TEST(Rating, TheLadderRatesAHouseOfABoxBelowALine) {
+    EXPECT_DOUBLE_EQ(LadderRating(Technique::HiddenSingle, Kind::Box), 1.2);
+    EXPECT_DOUBLE_EQ(LadderRating(Technique::HiddenSingle, Kind::Row), 1.5);
+    EXPECT_DOUBLE_EQ(LadderRating(Technique::LockedCandidates, Kind::Box), 2.6);
+    EXPECT_DOUBLE_EQ(LadderRating(Technique::LockedCandidates, Kind::Column), 2.8);
+    // The ladder is the step finder's order: each rung at least as hard as the one before.
+    for (std::size_t i = 1; i < Ladder.size(); ++i)
+        EXPECT_LE(Ladder[i - 1].inLine, Ladder[i].inBox) << Ladder[i].name;
 }
 
 } // namespace

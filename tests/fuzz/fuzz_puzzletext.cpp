@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -71,13 +72,28 @@ Expected Model(const std::string& text) {
 }
 
 // Whether the model knows every character of the text: digits, '.', blanks and line breaks, after a
-// byte order mark. Other texts are held to what any reading must keep.
+// byte order mark; and tabs only where they are blanks, with a cell between each two (an empty field
+// between tabs is an empty cell, which the model does not know). Other texts are held to what any
+// reading must keep.
 bool PlainForm(const std::string& text) {
     const std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    for (std::size_t i = start; i < text.size(); ++i) {
-        const char c = text[i];
+    bool tabInLine = false, fieldHasCell = false, emptyField = false;
+    for (std::size_t i = start; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : '\n';
         if (!((c >= '0' && c <= '9') || c == '.' || c == ' ' || c == '\t' || c == '\r' || c == '\n'))
             return false;
+        if (c == '\t' || c == '\r' || c == '\n') {
+            emptyField = emptyField || !fieldHasCell;
+            tabInLine = tabInLine || c == '\t';
+            if (c != '\t') {
+                if (tabInLine && emptyField)
+                    return false;
+                tabInLine = emptyField = false;
+            }
+            fieldHasCell = false;
+        } else if (c != ' ') {
+            fieldHasCell = true;
+        }
     }
     return true;
 }
@@ -153,6 +169,13 @@ void CheckAnyForm(const std::string& text) {
         FUZZ_CHECK(p.count >= 0 && p.count != 81, QStringLiteral("count %1 for %2").arg(p.count).arg(where));
         return;
     }
+    if (p.error == PuzzleTextError::Ambiguous) {
+        const auto lines =
+            std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r');
+        FUZZ_CHECK(p.count >= 1 && p.count <= lines + 1,
+                   QStringLiteral("line %1 of %2").arg(p.count).arg(where));
+        return;
+    }
     if (p.error == PuzzleTextError::BreaksTheRules)
         FUZZ_CHECK(p.cell >= 0 && p.cell < 81 && p.givens[static_cast<std::size_t>(p.cell)] != 0,
                    QStringLiteral("cell %1 named for %2").arg(p.cell).arg(where));
@@ -169,8 +192,10 @@ void CheckAnyForm(const std::string& text) {
 // The rows of a puzzle (row * 9 + column, 0 for empty) in one of the other forms, picked by the
 // input: a printed grid (bars, rules of '-' and '+', of dashes alone, of '=' or box drawing, with or
 // without a frame), another mark for an empty cell, commas (with empty fields, with one after each
-// cell), a title line, full-width digits, marks and blanks, and CR LF line ends.
-std::string Written(const std::array<int, 81>& rows, unsigned form, unsigned more) {
+// cell), tabs with empty fields (a spreadsheet's rows), a printed grid with blank empty cells, a title
+// line, full-width digits, marks and blanks, and CR LF line ends. blankGrid tells the last form: where
+// its bars cannot fix a column of boxes with no digit in it, it may be refused as Ambiguous.
+std::string Written(const std::array<int, 81>& rows, unsigned form, unsigned more, bool& blankGrid) {
     static const char* const Empties[] = {
         "0", ".", "-", "_", "*", "x", "X", "\xEF\xBC\x8E", "\xEF\xBC\x90", "\xE3\x80\x82"};
     static const char* const Titles[] = {"\xE7\xAC\xAC 3 \xE9\xA2\x98", "Puzzle #17 (hard)", "Sudoku, 1-9",
@@ -187,7 +212,9 @@ std::string Written(const std::array<int, 81>& rows, unsigned form, unsigned mor
     // Empty fields stand for empty cells between commas; a comma after each cell too.
     const bool emptyFields = commas && (more & 16) != 0;
     const bool commaAfterEach = commas && (more & 32) != 0;
-    if (emptyFields)
+    const bool tabs = (form & 3) == 0 && (more & 1024) != 0;
+    blankGrid = printed && (more & 2048) != 0;
+    if (emptyFields || tabs)
         empty = "";
     // Rules: with '+' at the crossings, of dashes alone, of '=', or drawn with box-drawing lines.
     // Dashes alone only where an empty cell is not a dash: a row of dashes would be as wide as a
@@ -211,6 +238,8 @@ std::string Written(const std::array<int, 81>& rows, unsigned form, unsigned mor
     }
     const std::string end = crlf ? "\r\n" : "\n";
     const std::string blank = fullWidth && (more & 8) != 0 ? "\xE3\x80\x80" : " ";
+    if (blankGrid)
+        empty = blank;
     std::string text = title ? std::string(Titles[(more >> 8) % 4]) + end : "";
     if (printed && frame)
         text += rule + end;
@@ -227,6 +256,8 @@ std::string Written(const std::array<int, 81>& rows, unsigned form, unsigned mor
                 text += static_cast<char>('0' + v);
             if (commas && (c < 8 || commaAfterEach))
                 text += fullWidth ? "\xEF\xBC\x8C" : ",";
+            if (tabs && c < 8)
+                text += '\t';
             if (printed && c % 3 == 2 && (c < 8 || frame))
                 text += blank + bar;
             if (spaced || printed)
@@ -316,7 +347,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const auto at = [&](std::size_t k) {
             return k < raw.size() ? static_cast<unsigned char>(raw[k]) : 0u;
         };
-        const std::string text = Written(rows, at(85), at(86) | at(87) << 8);
+        bool blankGrid = false;
+        const std::string text = Written(rows, at(85), at(86) | at(87) << 8, blankGrid);
+        if (blankGrid && ReadPuzzleText(text).error == PuzzleTextError::Ambiguous)
+            break;
         Check(text, solvable, &line);
         break;
     }

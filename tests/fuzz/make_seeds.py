@@ -103,6 +103,11 @@ def main():
         "long": line + "0", "letter": line[:40] + "x" + line[41:], "twice-in-row": "5.......5" + "." * 72,
         "no-solution": "12345678." + "." * 63 + "........9", "several": "0" * 9 + line[9:],
         "solved": "".join(BOARD[(p % 9) * 9 + p // 9] for p in range(81)), "nothing": "",
+        "tabs": "".join("\t".join(c if c != "0" else "" for c in line[r * 9:r * 9 + 9]) + "\n" for r in range(9)),
+        "box-blanks": "".join(
+            ("+---+---+---+\n" if r % 3 == 0 else "")
+            + "|" + "|".join(line[r * 9 + b * 3:r * 9 + b * 3 + 3].replace("0", " ") for b in range(3)) + "|\n"
+            for r in range(9)) + "+---+---+---+\n",
     }
     for name, text in texts.items():
         write("fuzz_puzzletext", f"text-{name}", text.encode("utf-8") + b"\x00")
@@ -116,6 +121,17 @@ def main():
     for i, keep in enumerate([30, 90, 140, 255]):
         write("fuzz_puzzletext", f"written-{i}", bytes([keep]) + tail(99) + b"\x04")
         write("fuzz_puzzletext", f"written-spoilt-{i}", bytes([keep]) + tail(99) + b"\x05")
+    # The forms whose empty cells are nothing at all: tabs between fields (byte 87's bit 2, the plain
+    # layout in byte 85) and a printed grid with blank cells (bit 3, a printed layout).
+    for i, keep in enumerate([30, 90, 140, 255]):
+        raw = bytearray(bytes([keep]) + tail(99))
+        raw[85] = raw[85] & ~3 & 0xFF
+        raw[87] |= 4
+        write("fuzz_puzzletext", f"written-tabs-{i}", bytes(raw) + b"\x04")
+        raw = bytearray(bytes([keep]) + tail(99))
+        raw[85] = (raw[85] & ~3 & 0xFF) | 2
+        raw[87] |= 8
+        write("fuzz_puzzletext", f"written-blank-grid-{i}", bytes(raw) + b"\x04")
 
 
 if __name__ == "__main__":
