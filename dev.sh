@@ -23,13 +23,15 @@ play_packages=(
 # the displays the end-to-end plays run in (Xvfb with openbox and the X tools that drive and read
 # it, weston with Qt's wayland platform; the accessibility bus and the D-Bus client a play by ear
 # reads it with); clang with its sanitizer runtimes for the fuzzers, and
-# clang-format, which the suite asks to find every C++ file laid out as .clang-format says.
+# clang-format, which the suite asks to find every C++ file laid out as .clang-format says; qqwing and
+# sgt-puzzles, the two generators bench_generate rates the levels beside.
 test_packages=(
   libgtest-dev libbenchmark-dev
   dpkg-dev appstream desktop-file-utils lintian build-essential debhelper autopkgtest
   python3 xvfb openbox xdotool x11-utils xclip imagemagick x11-xserver-utils wmctrl weston qt6-wayland
   dbus-daemon at-spi2-core python3-gi
   clang libclang-rt-14-dev llvm clang-format
+  qqwing sgt-puzzles
 )
 
 install_missing() {
