@@ -49,7 +49,7 @@ TEST(OneSolutionDraws, KeepThePromiseAtEveryLevel) {
     for (int level = 0; level < 6; ++level) {
         const kalvo::LevelRange range = kalvo::RangeOf(AllLevels[level]);
         const Band band = LevelBand(level);
-        for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        for (std::uint64_t seed = 1; seed <= 150; ++seed) {
             SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
             kalvo::RandomEngine random(seed);
             const DrawnPuzzle p = DrawPuzzle(level, true, random);
