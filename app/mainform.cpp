@@ -203,8 +203,7 @@ void TForm1::createControls() {
                                            "0、字母、退格：清空文字（图片留到“清除当前框中数字”）\n"
                                            "菜单键或Shift+F10：右键菜单\n"
                                            "Ctrl+Z：撤销；Ctrl+Y或Ctrl+Shift+Z：重做\n"
-                                           "F9：读出所在的行、列、宫；Shift+F9：各数字个数\n"
-                                           "Ctrl+D：这道题的难度"));
+                                           "F9：读出所在的行、列、宫；Shift+F9：各数字个数；Ctrl+D：难度"));
 
     auto level = [&](const char16_t* caption, int top) {
         auto* r = new QRadioButton(QString::fromUtf16(caption), this);

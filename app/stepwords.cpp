@@ -57,61 +57,50 @@ QString HouseAt(const std::vector<House>& houses, std::size_t i) {
     return i < houses.size() ? HouseName(houses[i]) : QString();
 }
 
-// A chain a player can follow link by link, one line for each strong link (and the weak one before
-// it): from the first candidate taken to be false to the last, which is then true.
+// A chain a player can follow link by link, in one sentence (the box wraps it): from the first
+// candidate taken to be false, each strong link makes the next true and each weak link the next false,
+// each with its reason, to the last, which is then true.
 QString ChainWords(const Elimination& e) {
     const std::vector<solver::ChainLink>& chain = e.chain;
     if (chain.size() < 2)
         return QString();
-    // A strong link within a cell names the cell once: "那么它是 8".
-    const auto is = [](const solver::ChainLink& link) {
-        return QStringLiteral("%1是 %2")
-            .arg(link.inCell ? QStringLiteral("它") : CellName(link.cell))
-            .arg(link.digit);
+    // A link within a cell names the cell once: "它是 8".
+    const auto who = [](const solver::ChainLink& link) {
+        return link.inCell ? QStringLiteral("它") : CellName(link.cell);
     };
-    const auto strongWhy = [&chain](std::size_t i) {
+    QStringList links;
+    for (std::size_t i = 1; i < chain.size(); ++i) {
         const solver::ChainLink& link = chain[i];
-        if (link.inCell)
-            return QStringLiteral("（这格只能填 %1）")
-                .arg(DigitList(
-                    static_cast<DigitSet>((1u << (link.digit - 1)) | (1u << (chain[i - 1].digit - 1)))));
-        return QStringLiteral("（%1的 %2 只有这两处）").arg(HouseName(link.house)).arg(link.digit);
-    };
-    QStringList lines;
-    lines << QStringLiteral("如果%1不是 %2，那么%3%4；")
-                 .arg(CellName(chain[0].cell))
-                 .arg(chain[0].digit)
-                 .arg(is(chain[1]), strongWhy(1));
-    for (std::size_t i = 2; i + 1 < chain.size(); i += 2) {
-        const solver::ChainLink& weak = chain[i];
-        const QString notThis = weak.inCell ? QStringLiteral("它不是 %1（同一格）").arg(weak.digit)
-                                            : QStringLiteral("%1不是 %2（同在%3）")
-                                                  .arg(CellName(weak.cell))
-                                                  .arg(weak.digit)
-                                                  .arg(HouseName(weak.house));
-        lines << QStringLiteral("于是%1，那么%2%3；").arg(notThis, is(chain[i + 1]), strongWhy(i + 1));
+        const QString why =
+            i % 2 == 1 ? (link.inCell ? QStringLiteral("（这格只能填 %1）")
+                                            .arg(DigitList(static_cast<DigitSet>(
+                                                (1u << (link.digit - 1)) | (1u << (chain[i - 1].digit - 1)))))
+                                      : QStringLiteral("（%1只有这两处）").arg(HouseName(link.house)))
+                       : (link.inCell ? QString() : QStringLiteral("（同在%1）").arg(HouseName(link.house)));
+        links << QStringLiteral("%1%2 %3%4")
+                     .arg(who(link), i % 2 == 1 ? QStringLiteral("是") : QStringLiteral("不是"))
+                     .arg(link.digit)
+                     .arg(why);
     }
     const solver::ChainLink& first = chain.front();
     const solver::ChainLink& last = chain.back();
-    const QString removedFrom = CellList(e.removedFrom);
+    QString words = QStringLiteral("如果%1不是 %2，那么").arg(CellName(first.cell)).arg(first.digit) +
+                    links.join(QStringLiteral("，")) + QStringLiteral("。");
     if (first.digit == last.digit)
-        lines << QStringLiteral("所以%1和%2至少有一个是 %3，%3 不能填在%4。")
-                     .arg(CellName(first.cell), CellName(last.cell))
-                     .arg(first.digit)
-                     .arg(removedFrom);
-    else if (first.cell == last.cell)
-        lines << QStringLiteral("所以%1不是 %2 就是 %3，不能填 %4。")
-                     .arg(CellName(first.cell))
-                     .arg(first.digit)
-                     .arg(last.digit)
-                     .arg(DigitList(e.removed));
-    else
-        lines << QStringLiteral("所以%1不是 %2 时，与它同在一处的%3就是 %4；总之%1不能填 %4。")
-                     .arg(CellName(first.cell))
-                     .arg(first.digit)
-                     .arg(CellName(last.cell))
-                     .arg(last.digit);
-    return QStringLiteral("\n") + lines.join(QLatin1Char('\n'));
+        return words + QStringLiteral("所以%1和%2至少有一个是 %3，%3 不能填在%4。")
+                           .arg(CellName(first.cell), CellName(last.cell))
+                           .arg(first.digit)
+                           .arg(CellList(e.removedFrom));
+    if (first.cell == last.cell)
+        return words + QStringLiteral("所以这格不是 %1 就是 %2，不能填 %3。")
+                           .arg(first.digit)
+                           .arg(last.digit)
+                           .arg(DigitList(e.removed));
+    return words + QStringLiteral("所以%1不是 %2 时，与它同在一处的%3就是 %4；总之%1不能填 %4。")
+                       .arg(CellName(first.cell))
+                       .arg(first.digit)
+                       .arg(CellName(last.cell))
+                       .arg(last.digit);
 }
 
 // The cells of one digit's strong links, coloured in turn: of two in a link one is the digit.

@@ -461,10 +461,6 @@ void Prune(const Grid& start, std::vector<Pattern>& made, const Placement& targe
     Replay(start, made, target);
 }
 
-// The techniques past which a round does not look for a single at once while a simpler pattern
-// stands: the chains take the most time to find and are meant only where nothing simpler helps.
-constexpr Technique FirstChain = Technique::SimpleColouring;
-
 // No single on the board: eliminations, simplest first. One that leads to a single at once wins;
 // else the simplest is made and the search goes on from there. made gets the eliminations made.
 std::optional<Placement> SingleAfterEliminations(const Grid& start, bool uniqueKnown,
@@ -478,17 +474,11 @@ std::optional<Placement> SingleAfterEliminations(const Grid& start, bool uniqueK
             if (t == Technique::NakedSingle || t == Technique::HiddenSingle ||
                 (t == Technique::UniqueRectangle && !uniqueKnown))
                 continue;
-            if (simplest && t >= FirstChain)
-                break;
             found.clear();
             Finds out{found};
             detail::Find(g, t, out);
-            // Of the chains only the shortest are weighed.
-            std::size_t count = found.size();
-            if (t >= FirstChain)
-                while (count > 1 && found[count - 1].chainLength > found[0].chainLength)
-                    --count;
-            for (std::size_t i = 0; i < count; ++i) {
+            // The chains come shortest first: the first that leads to a single is the shortest that does.
+            for (std::size_t i = 0; i < found.size(); ++i) {
                 const Pattern& p = found[i];
                 Grid next = g;
                 detail::Apply(next, p);

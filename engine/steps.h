@@ -107,9 +107,8 @@ struct StepResult {
 // else a hidden single (boxes first, then rows, then columns), else eliminations that lead to one:
 // one elimination that does, the simplest technique first (in the order of the ladder,
 // engine/rating.h), before a sequence of several; of a sequence only the eliminations the placement
-// needs are kept. The chains (colouring and after) are looked for only when nothing simpler
-// stands, the shortest first. Unique rectangles are used only when the board has one solution from
-// here. The board is not changed.
+// needs are kept. Of the chains the shortest comes first. Unique rectangles are used only when the board has
+// one solution from here. The board is not changed.
 //
 // The board is judged first: one that breaks the rules (full or not) or has no solution is a
 // Mistake even where a single could still be placed, since a step built on a wrong digit would

@@ -31,6 +31,8 @@ def run(exe, *args):
 
 
 LINE = "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79"
+# A published puzzle with 17 givens that the techniques of the step finder do not finish.
+HARD = "000000031028000000000000000000208400730000060000500000160070000000400200300000000"
 WINDOW = "window"
 
 # Argument lists as a player types them: the status they end with (WINDOW: the window opens and stays
@@ -52,6 +54,15 @@ TABLE = [
     (["--puzzle", LINE, "extra"], 2, "", "kalvo: 不认识的参数：extra"),
     (["--puzzle", LINE, "--puzzle", LINE], 2, "", "kalvo: --puzzle 只能用一次"),
     (["--puzzle", ""], 2, "", "kalvo: --puzzle 后面的题目是空的。"),
+    # The rating and every step, without a window: 0 when the steps reach a full board, 1 when they
+    # stop (needing trial, or several solutions), 2 for a text that is no puzzle.
+    (["--rate", LINE], 0, "难度 ", ""),
+    (["--rate", HARD], 1, "难度超过 7.0", ""),
+    (["--rate", "12345"], 2, "", "kalvo: --rate 后面的题目有 5 格"),
+    (["--explain", LINE], 0, "第1步：", ""),
+    (["--explain=" + HARD], 1, "要用更难的技巧或者试填", ""),
+    (["--explain", "." * 81], 1, "有多个解", ""),
+    (["--explain", ""], 2, "", "kalvo: --explain 后面的题目是空的。"),
 ]
 
 

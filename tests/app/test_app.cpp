@@ -713,7 +713,8 @@ TEST_F(MainWindow, TooltipsNameTheKeys) {
         {form.SpeedButton10, {"Enter"}},
         {form.SpeedButton11, {"Esc"}},
         {form.StringGrid1,
-         {"1–9", "Shift+F10", "Ctrl+Z", "Ctrl+Y", "清除当前框中数字", "Ctrl+1–9", "F8", "F9", "Shift+F9"}},
+         {"1–9", "Shift+F10", "Ctrl+Z", "Ctrl+Y", "清除当前框中数字", "Ctrl+1–9", "F8", "F9", "Shift+F9",
+          "Ctrl+D"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control->accessibleName().toStdString() + " " +

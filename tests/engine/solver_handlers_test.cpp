@@ -34,6 +34,7 @@ const QKeySequence NextStep(Qt::SHIFT | Qt::Key_F3);
 const QKeySequence CheckSoFar(Qt::SHIFT | Qt::Key_F2);
 const QKeySequence Candidates(Qt::Key_F6);
 const QKeySequence SolutionCount(Qt::SHIFT | Qt::Key_F4);
+const QKeySequence Rating(Qt::CTRL | Qt::Key_D);
 const QKeySequence Copy(Qt::CTRL | Qt::Key_C);
 const QKeySequence Paste(Qt::CTRL | Qt::Key_V);
 
@@ -110,7 +111,7 @@ TEST_F(SolverKeysTest, BeforeAnyGameTheKeysDoNothing) {
     GameActive = false;
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     const Snapshot before = snapshot();
-    for (const QKeySequence& key : {NextStep, CheckSoFar, Candidates, SolutionCount, Copy}) {
+    for (const QKeySequence& key : {NextStep, CheckSoFar, Candidates, SolutionCount, Rating, Copy}) {
         SCOPED_TRACE(key.toString().toStdString());
         press(key);
         EXPECT_TRUE(takeMessages().isEmpty());
@@ -372,6 +373,36 @@ INSTANTIATE_TEST_SUITE_P(
                        {0, 8, 0},
                        QStringLiteral("第1行第9列没有可填的数字。")}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// ---- Ctrl+D: the puzzle's rating
+
+// A published puzzle with 17 givens whose hardest step is an X-chain. The rating is the puzzle's: the
+// player's digits, a wrong one among them, change nothing; a custom board's digits are its puzzle.
+TEST_F(SolverKeysTest, RatingTellsThePuzzlesNotTheBoards) {
+    const CellArray given =
+        test::FromRows("000000071050008000000000000060040030200170000000300600000002500401000000700000000");
+    const QStringList said{QStringLiteral("难度 6.6：X链")};
+    play(given, Solved1(), With(given, {{0, 0, 7}, {1, 0, 9}}));
+    const Snapshot before = snapshot();
+    press(Rating);
+    EXPECT_EQ(takeMessages(), said);
+    EXPECT_TRUE(snapshot() == before);
+    play({}, Solved1(), given);
+    press(Rating);
+    EXPECT_EQ(takeMessages(), said);
+    // Where the techniques stop, and where there are several solutions, it says so.
+    play(test::FromRows(".76....31.28.......13....286912384..735...862284567...16..7....85.4..2..34......."),
+         Solved1(), {});
+    press(Rating);
+    const QStringList stuck = takeMessages();
+    ASSERT_EQ(stuck.size(), 1);
+    EXPECT_TRUE(stuck[0].startsWith(QStringLiteral("难度超过 7.0："))) << stuck[0].toStdString();
+    play({}, Solved1(), {});
+    press(Rating);
+    const QStringList several = takeMessages();
+    ASSERT_EQ(several.size(), 1);
+    EXPECT_TRUE(several[0].startsWith(QStringLiteral("这道题有多个解"))) << several[0].toStdString();
+}
 
 // ---- Shift+F4: how many solutions
 
