@@ -25,13 +25,15 @@ play_packages=(
 # reads it with, and the screen reader with its speech service, its Python bindings and the Wayland
 # clipboard tools that a player's machine has beside them); clang with its sanitizer runtimes for
 # the fuzzers, and
-# clang-format, which the suite asks to find every C++ file laid out as .clang-format says.
+# clang-format, which the suite asks to find every C++ file laid out as .clang-format says; qqwing and
+# sgt-puzzles, the two generators bench_generate rates the levels beside.
 test_packages=(
   libgtest-dev libbenchmark-dev
   dpkg-dev appstream desktop-file-utils lintian build-essential debhelper autopkgtest
   python3 xvfb openbox xdotool x11-utils xclip imagemagick x11-xserver-utils wmctrl weston qt6-wayland
   dbus-daemon at-spi2-core python3-gi orca speech-dispatcher python3-pyatspi wl-clipboard
   clang libclang-rt-14-dev llvm clang-format
+  qqwing sgt-puzzles
 )
 
 install_missing() {

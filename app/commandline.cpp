@@ -303,10 +303,9 @@ CommandLine RunGenerate(const Given& given, std::FILE* out, std::FILE* err) {
     const bool unique = given.has("unique");
     RandomEngine random(seed.value_or(
         static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count())));
-    const LevelRange range = RangeOf(level);
     std::string lines;
     for (long long n = 0; n < *count; ++n) {
-        lines += solver::PuzzleText(solver::DrawPuzzle(range.base, range.span, unique, random).givens);
+        lines += solver::PuzzleText(solver::DrawPuzzle(static_cast<int>(level), unique, random).givens);
         lines += '\n';
         if (lines.size() > 65536 || n + 1 == *count) {
             std::fwrite(lines.data(), 1, lines.size(), out);

@@ -41,10 +41,12 @@ Level SelectedLevelOf(const TForm1& form) {
     return Level::Primary;
 }
 
-// The level's draws as the usual way makes them (symmetry, then the number of cells to empty), but
-// the cells emptied are chosen so the puzzle has one solution that every step can be reasoned out
-// of. The sets of few givens searched ahead of time fit the carried template only: a library file
-// changed from outside gets the search alone.
+// The level's draws as the usual way makes them (symmetry, then the number of cells to empty), then
+// the level's puzzle of one solution that every step can be reasoned out of: one of the level's
+// stored puzzles with that number of givens, turned at random, so the solution is its own and no
+// longer the template's. Only without a stored puzzle is the template cut; the sets of few givens
+// searched ahead of time for that fit the carried template only: a library file changed from
+// outside gets the search alone.
 void BlankCellsWithOneSolution(int k, const QString& text) {
     SeedFromClock();
     const int symmetry = Random(4);
@@ -63,11 +65,12 @@ void BlankCellsWithOneSolution(int k, const QString& text) {
             for (const solver::GivenSet& set : solver::StoredGivenSets(k))
                 stored.push_back(solver::TransformGivenSet(set, symmetry));
     }
-    const solver::OneSolutionPuzzle puzzle =
-        solver::CutWithOneSolution(solution, wanted, stored, GameRandom());
-    for (std::size_t i = 0; i < 81; ++i)
-        if (puzzle.givens[i] == 0)
-            GivenCells[i].clear();
+    const solver::LevelPuzzle puzzle = solver::CutForLevel(static_cast<int>(SelectedLevelOf(*Form1)),
+                                                           solution, wanted, stored, GameRandom());
+    for (std::size_t i = 0; i < 81; ++i) {
+        SolutionCells[i] = QString::number(puzzle.solution[i]);
+        GivenCells[i] = puzzle.givens[i] == 0 ? QString() : SolutionCells[i];
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/onesolution.h"
 
 #include "engine/generation.h"
+#include "engine/levelpuzzles.h"
 
 #include <algorithm>
 #include <array>
@@ -116,16 +117,6 @@ std::optional<GivenSet> FromStored(const Digits& solution, int wanted, std::span
     return AddAtRandom(solution, chosen, wanted, random);
 }
 
-// The first line of `text`, without its CR LF or LF, taken off the text.
-std::string_view TakeLine(std::string_view& text) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    return line;
-}
-
 } // namespace
 
 std::vector<std::vector<GivenSet>> ReadGivenSets(std::string_view text) {
@@ -184,8 +175,17 @@ std::span<const Digits> LibraryTemplates() {
     return templates;
 }
 
-DrawnPuzzle DrawPuzzle(int emptiedBase, int emptiedSpan, bool oneSolution, RandomEngine& random) {
+LevelPuzzle CutForLevel(int level, const Digits& solution, int wanted, std::span<const GivenSet> stored,
+                        RandomEngine& random) {
+    if (auto picked = PickStoredPuzzle(StoredLevelPuzzles(level), wanted, random))
+        return *picked;
+    const OneSolutionPuzzle cut = CutWithOneSolution(solution, wanted, stored, random);
+    return LevelPuzzle{solution, cut.givens, cut.count};
+}
+
+DrawnPuzzle DrawPuzzle(int level, bool oneSolution, RandomEngine& random) {
     const std::span<const Digits> templates = LibraryTemplates();
+    const kalvo::LevelRange range = kalvo::RangeOf(static_cast<kalvo::Level>(std::clamp(level, 0, 5)));
     DrawnPuzzle drawn;
     drawn.templateNumber = Random(random, static_cast<int>(templates.size())) + 1;
     drawn.symmetry = Random(random, 4);
@@ -193,13 +193,14 @@ DrawnPuzzle DrawPuzzle(int emptiedBase, int emptiedSpan, bool oneSolution, Rando
     for (int p = 0; p < 81; ++p)
         drawn.solution[static_cast<std::size_t>(TransformedIndex(drawn.symmetry, p))] =
             grid[static_cast<std::size_t>(p)];
-    const int emptied = std::clamp(emptiedBase + Random(random, std::max(emptiedSpan, 1)), 0, 81);
+    const int emptied = std::clamp(range.base + Random(random, std::max(range.span, 1)), 0, 81);
     drawn.drawnGivens = 81 - emptied;
     if (oneSolution) {
         std::vector<GivenSet> stored;
         for (const GivenSet& set : StoredGivenSets(drawn.templateNumber))
             stored.push_back(TransformGivenSet(set, drawn.symmetry));
-        const OneSolutionPuzzle cut = CutWithOneSolution(drawn.solution, drawn.drawnGivens, stored, random);
+        const LevelPuzzle cut = CutForLevel(level, drawn.solution, drawn.drawnGivens, stored, random);
+        drawn.solution = cut.solution;
         drawn.givens = cut.givens;
         drawn.count = cut.count;
         return drawn;

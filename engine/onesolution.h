@@ -5,6 +5,7 @@
 // and the benchmark call it alike.
 #pragma once
 
+#include "engine/levelpuzzles.h"
 #include "engine/random.h"
 #include "engine/solver.h"
 #include "engine/steps.h"
@@ -49,6 +50,13 @@ OneSolutionPuzzle CutWithOneSolution(const Digits& solution, int wanted, std::sp
 // CellIndex order: the same grids as zuvo.ini, read without the file.
 std::span<const Digits> LibraryTemplates();
 
+// The one-solution mode's puzzle of a level (0 学前 to 5 博士后) with wanted givens: one of the
+// level's stored puzzles, turned at random (its own solution, not the template's), so it needs a step
+// of the level's band and none above. Should the bank have none with wanted givens or more (damaged
+// data), the template's solution cut as CutWithOneSolution does, with the stored sets given.
+LevelPuzzle CutForLevel(int level, const Digits& solution, int wanted, std::span<const GivenSet> stored,
+                        RandomEngine& random);
+
 // A puzzle drawn the way a new game draws one, for callers without the window (the command line, the
 // benchmark, the tests).
 struct DrawnPuzzle {
@@ -60,9 +68,9 @@ struct DrawnPuzzle {
     int count = 0;          // the givens the puzzle has
 };
 
-// Draws the template, its symmetry and the number of cells to empty (emptiedBase plus a draw below
-// emptiedSpan) in that order, then empties cells: with oneSolution as CutWithOneSolution chooses,
-// else column and row at random as the level box's new game does.
-DrawnPuzzle DrawPuzzle(int emptiedBase, int emptiedSpan, bool oneSolution, RandomEngine& random);
+// Draws the template, its symmetry and the number of cells to empty (the level's base plus a draw
+// below its span) in that order, then: with oneSolution, CutForLevel; else empties cells, column and
+// row at random, as the level box's new game does. level is 0 (学前) to 5 (博士后).
+DrawnPuzzle DrawPuzzle(int level, bool oneSolution, RandomEngine& random);
 
 } // namespace kalvo::solver

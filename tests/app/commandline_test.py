@@ -119,8 +119,8 @@ def main():
                     cells = board(line)
                     givens = sum(1 for v in cells if v)
                     if unique:
-                        # The drawn number, or more where no puzzle with it was found; never several solutions.
-                        check(givens >= low and count_solutions(cells) == 1, f"{args}: {line} ({givens} givens)")
+                        # The drawn number, and one solution.
+                        check(low <= givens <= high and count_solutions(cells) == 1, f"{args}: {line} ({givens} givens)")
                     else:
                         check(low <= givens <= high and count_solutions(cells, 1) == 1, f"{args}: {line}")
                 again = run(exe, *args)

@@ -6,7 +6,9 @@
 #include "board/boardview.h"
 #include "engine/check.h"
 #include "engine/generation.h"
+#include "engine/levelpuzzles.h"
 #include "engine/random.h"
+#include "engine/rating.h"
 #include "engine/steps.h"
 #include "platform/inifile.h"
 #include "platform/listcontrols.h"
@@ -112,12 +114,15 @@ TEST_F(OneSolutionKey, KeptAfterARestartAndNewGamesKeepThePromiseAtEveryLevel) {
                 form.SpeedButton1->click();
             const int givens = Givens();
             EXPECT_GE(givens, 81 - range.base - range.span + 1);
-            if (l.level != Level::Postdoc) {
-                EXPECT_LE(givens, 81 - range.base);
-            }
+            EXPECT_LE(givens, 81 - range.base);
             const solver::Digits puzzle = DigitsOf(GivenCells);
             EXPECT_EQ(solver::CountSolutions(puzzle, 2), 1);
             EXPECT_TRUE(solver::SolvesStepByStep(puzzle));
+            // A step of the level's techniques, and none harder.
+            const solver::Rating rating = solver::RateBoard(puzzle, true);
+            EXPECT_TRUE(rating.solved);
+            EXPECT_TRUE(solver::LevelBand(static_cast<int>(l.level)).Holds(rating.score)) << rating.score;
+            EXPECT_EQ(DigitsOf(SolutionCells), *solver::Solve(puzzle));
             for (std::size_t i = 0; i < 81; ++i)
                 if (!GivenCells[i].isEmpty()) {
                     EXPECT_EQ(GivenCells[i], SolutionCells[i]);

@@ -1,5 +1,8 @@
 #include "engine/generation.h"
+#include "engine/levelpuzzles.h"
 #include "engine/onesolution.h"
+#include "engine/puzzletext.h"
+#include "engine/rating.h"
 #include "engine/steps.h"
 
 #include "engine/solvertestdata.h"
@@ -7,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 
 using namespace kalvo::solver;
 using kalvo::test::Extends;
 using kalvo::test::Filled;
 using kalvo::test::FromRows;
+using kalvo::test::Templates;
 
 namespace {
 
@@ -36,46 +42,58 @@ const kalvo::Level AllLevels[] = {kalvo::Level::Preschool,  kalvo::Level::Primar
 } // namespace
 
 // The promise over many draws at every level: one solution (counted by the solver, not the step
-// finder), every step explained to the end, the givens the solution's, and the drawn number of givens
-// kept, or more; from 20 givens up always kept, since every template has a stored set of 20 or fewer.
+// finder), every step explained to the end, the givens the solution's, the drawn number of givens
+// kept (the bank has puzzles of every number in every level's range), and a rating in the level's
+// band: a step of the level's techniques and none harder.
 TEST(OneSolutionDraws, KeepThePromiseAtEveryLevel) {
-    for (kalvo::Level level : AllLevels) {
-        const kalvo::LevelRange range = kalvo::RangeOf(level);
+    for (int level = 0; level < 6; ++level) {
+        const kalvo::LevelRange range = kalvo::RangeOf(AllLevels[level]);
+        const Band band = LevelBand(level);
         for (std::uint64_t seed = 1; seed <= 150; ++seed) {
-            SCOPED_TRACE("level " + std::to_string(static_cast<int>(level)) + ", seed " +
-                         std::to_string(seed));
+            SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
             kalvo::RandomEngine random(seed);
-            const DrawnPuzzle p = DrawPuzzle(range.base, range.span, true, random);
+            const DrawnPuzzle p = DrawPuzzle(level, true, random);
             ASSERT_TRUE(Extends(p.solution, p.givens));
+            EXPECT_TRUE(KeepsTheRules(p.solution));
+            EXPECT_EQ(Filled(p.solution), 81);
             EXPECT_EQ(p.count, Filled(p.givens));
-            EXPECT_GE(p.count, p.drawnGivens);
             EXPECT_GE(p.drawnGivens, 81 - range.base - range.span + 1);
             EXPECT_LE(p.drawnGivens, 81 - range.base);
-            if (p.drawnGivens >= 20) {
-                EXPECT_EQ(p.count, p.drawnGivens);
-            }
+            EXPECT_EQ(p.count, p.drawnGivens);
             EXPECT_EQ(CountSolutions(p.givens, 2), 1);
             EXPECT_TRUE(ExplainedToTheEnd(p.givens, p.solution));
+            const Rating r = RateBoard(p.givens, true);
+            EXPECT_TRUE(r.solved);
+            EXPECT_TRUE(band.Holds(r.score)) << r.score;
         }
     }
 }
 
 TEST(OneSolutionDraws, TheSameSeedGivesTheSamePuzzleAndAnotherSeedAnother) {
-    const kalvo::LevelRange range = kalvo::RangeOf(kalvo::Level::Postdoc);
-    kalvo::RandomEngine a(7), b(7), c(8);
-    const DrawnPuzzle first = DrawPuzzle(range.base, range.span, true, a);
-    EXPECT_EQ(first.givens, DrawPuzzle(range.base, range.span, true, b).givens);
-    EXPECT_NE(first.givens, DrawPuzzle(range.base, range.span, true, c).givens);
+    for (int level = 0; level < 6; ++level) {
+        kalvo::RandomEngine a(7), b(7), c(8);
+        const DrawnPuzzle first = DrawPuzzle(level, true, a);
+        const DrawnPuzzle again = DrawPuzzle(level, true, b);
+        EXPECT_EQ(first.givens, again.givens);
+        EXPECT_EQ(first.solution, again.solution);
+        EXPECT_NE(first.givens, DrawPuzzle(level, true, c).givens);
+    }
 }
 
-// Without the mode the draw empties exactly the drawn number of cells, as the level box does.
+// Without the mode the draw empties exactly the drawn number of cells of the template, as the level
+// box does.
 TEST(OneSolutionDraws, WithoutTheModeTheDrawnNumberIsEmptiedAtRandom) {
-    for (kalvo::Level level : AllLevels) {
-        const kalvo::LevelRange range = kalvo::RangeOf(level);
+    for (int level = 0; level < 6; ++level) {
         kalvo::RandomEngine random(3);
-        const DrawnPuzzle p = DrawPuzzle(range.base, range.span, false, random);
+        const DrawnPuzzle p = DrawPuzzle(level, false, random);
         EXPECT_TRUE(Extends(p.solution, p.givens));
         EXPECT_EQ(Filled(p.givens), p.drawnGivens);
+        Digits grid{};
+        for (int q = 0; q < 81; ++q)
+            grid[static_cast<std::size_t>(kalvo::TransformedIndex(p.symmetry, q))] =
+                LibraryTemplates()[static_cast<std::size_t>(p.templateNumber - 1)]
+                                  [static_cast<std::size_t>(q)];
+        EXPECT_EQ(p.solution, grid);
     }
 }
 
@@ -209,4 +227,161 @@ TEST(SolvesStepByStep, AgreesWithTheStepFinder) {
             EXPECT_EQ(hardest, Technique::NakedSingle);
         }
     }
+}
+
+// Every change keeps a complete grid complete and valid, carries a puzzle with its solution (a given
+// goes where its cell goes), and the changes reach different grids: no two alike in a thousand.
+TEST(GridTransform, KeepsAGridValidAndReachesDifferentGrids) {
+    const Digits grid = Templates().front();
+    const Digits puzzle =
+        FromRows("4.....8.5.3..........7......2.....6.....8.4......1.......6.3.7.5..2.....1.4......");
+    const Digits solution = *Solve(puzzle);
+    std::set<Digits> seen;
+    kalvo::RandomEngine random(5);
+    for (int i = 0; i < 1000; ++i) {
+        const GridTransform t = RandomGridTransform(random);
+        const Digits turned = Transformed(grid, t);
+        ASSERT_EQ(Filled(turned), 81);
+        ASSERT_TRUE(KeepsTheRules(turned));
+        seen.insert(turned);
+        const Digits turnedPuzzle = Transformed(puzzle, t);
+        ASSERT_EQ(Filled(turnedPuzzle), Filled(puzzle));
+        ASSERT_TRUE(Extends(Transformed(solution, t), turnedPuzzle));
+        ASSERT_EQ(CountSolutions(turnedPuzzle, 2), 1);
+    }
+    EXPECT_EQ(seen.size(), 1000u);
+    // The identity changes nothing; each kind of move alone, on a board of one digit.
+    EXPECT_EQ(Transformed(grid, GridTransform{}), grid);
+    Digits one{};
+    one[static_cast<std::size_t>(kalvo::CellIndex(1, 0))] = 5; // column 1, row 0
+    GridTransform t;
+    t.digit[5] = 7;
+    t.row = {2, 1, 0, 3, 4, 5, 6, 7, 8};
+    t.column = {0, 2, 1, 3, 4, 5, 6, 7, 8};
+    Digits expected{};
+    expected[static_cast<std::size_t>(kalvo::CellIndex(2, 2))] = 7;
+    EXPECT_EQ(Transformed(one, t), expected);
+    t.transpose = true;
+    expected = Digits{};
+    expected[static_cast<std::size_t>(kalvo::CellIndex(2, 2))] = 7;
+    EXPECT_EQ(Transformed(one, t), expected);
+    t.row = {3, 4, 5, 0, 1, 2, 6, 7, 8};
+    expected = Digits{};
+    expected[static_cast<std::size_t>(kalvo::CellIndex(3, 2))] = 7; // row 3 becomes column 3, column 2 row 2
+    EXPECT_EQ(Transformed(one, t), expected);
+}
+
+// Every puzzle the program carries: a number of givens in its level's range, one solution, and a
+// rating in its level's band; every number of every range has puzzles, so the drawn number is kept.
+TEST(StoredLevelPuzzles, EveryShippedPuzzleKeepsItsLevelsPromise) {
+    EXPECT_TRUE(StoredLevelPuzzles(-1).empty());
+    EXPECT_TRUE(StoredLevelPuzzles(6).empty());
+    for (int level = 0; level < 6; ++level) {
+        const kalvo::LevelRange range = kalvo::RangeOf(AllLevels[level]);
+        const Band band = LevelBand(level);
+        std::map<int, int> perCount;
+        for (const Digits& p : StoredLevelPuzzles(level)) {
+            SCOPED_TRACE("level " + std::to_string(level) + ": " + PuzzleText(p));
+            const int n = Filled(p);
+            ++perCount[n];
+            EXPECT_GE(n, 81 - range.base - range.span + 1);
+            EXPECT_LE(n, 81 - range.base);
+            ASSERT_EQ(CountSolutions(p, 2), 1);
+            const Rating r = RateBoard(p, true);
+            EXPECT_TRUE(r.solved);
+            EXPECT_TRUE(band.Holds(r.score)) << r.score;
+        }
+        for (int n = 81 - range.base - range.span + 1; n <= 81 - range.base; ++n)
+            EXPECT_GE(perCount[n], 20) << "level " << level << ", " << n << " givens";
+    }
+}
+
+// A stored puzzle is taken with the number of givens asked for, else the nearest above; one without
+// exactly one solution (damaged) is refused and another taken; nothing at or above the number, or
+// nothing sound, gives no puzzle.
+TEST(PickStoredPuzzle, TakesTheNearestNumberAboveAndRefusesDamagedPuzzles) {
+    const Digits sound =
+        FromRows("4.....8.5.3..........7......2.....6.....8.4......1.......6.3.7.5..2.....1.4......");
+    const Digits soundSolution = *Solve(sound);
+    Digits more = sound; // the same with three givens more
+    for (int i = 0, added = 0; added < 3; ++i)
+        if (more[static_cast<std::size_t>(i)] == 0) {
+            more[static_cast<std::size_t>(i)] = soundSolution[static_cast<std::size_t>(i)];
+            ++added;
+        }
+    Digits several = sound; // a given less: several solutions
+    for (std::size_t i = 0; i < 81; ++i)
+        if (several[i] != 0) {
+            several[i] = 0;
+            break;
+        }
+    ASSERT_EQ(CountSolutions(several, 2), 2);
+    Digits none = sound; // a given that keeps the rules but no solution has
+    for (std::size_t i = 0; i < 81 && none == sound; ++i)
+        for (std::uint8_t d = 1; d <= 9 && sound[i] == 0 && none == sound; ++d) {
+            none[i] = d;
+            if (d == soundSolution[i] || !KeepsTheRules(none))
+                none[i] = 0;
+        }
+    ASSERT_EQ(CountSolutions(none, 1), 0);
+    const int n = Filled(sound);
+    const struct {
+        const char* name;
+        std::vector<Digits> stored;
+        int wanted;
+        int count; // 0: no puzzle
+    } cases[] = {
+        {"the number asked for", {more, sound}, n, n},
+        {"the nearest above", {more, sound}, n - 2, n},
+        {"more givens when none has as few", {more}, n, n + 3},
+        {"above every stored one", {more, sound}, n + 4, 0},
+        {"several solutions refused", {several, several, more}, n - 1, n + 3},
+        {"no solution refused", {none, none, sound}, n, n},
+        {"only damaged ones", {several, none}, 17, 0},
+        {"an empty bank", {}, 17, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+            kalvo::RandomEngine random(seed);
+            const auto picked = PickStoredPuzzle(c.stored, c.wanted, random);
+            ASSERT_EQ(picked.has_value(), c.count != 0);
+            if (!picked)
+                continue;
+            EXPECT_EQ(picked->count, c.count);
+            EXPECT_EQ(Filled(picked->givens), c.count);
+            EXPECT_TRUE(Extends(picked->solution, picked->givens));
+            EXPECT_EQ(CountSolutions(picked->givens, 2), 1);
+        }
+    }
+}
+
+TEST(ReadLevelPuzzles, TakesTheLinesOfPuzzlesAndSkipsTheRest) {
+    const std::string puzzle =
+        "4.....8.5.3..........7......2.....6.....8.4......1.......6.3.7.5..2.....1.4......";
+    const std::string lines[] = {
+        "# a comment\r",
+        "2=" + puzzle + "\r", // level 2, CR LF
+        "",
+        "6=" + puzzle,            // level 6
+        "0=" + puzzle,            // no level 0
+        "7=" + puzzle,            // nor 7
+        "x=" + puzzle,            // no number
+        "12=" + puzzle,           // nor this
+        "2" + puzzle,             // no '='
+        "2=" + puzzle.substr(1),  // 80 cells
+        "2=" + puzzle + ".",      // 82 cells
+        "2=0" + puzzle.substr(1), // '0' is no empty cell here
+        "2=x" + puzzle.substr(1), // nor 'x'
+        "2= " + puzzle.substr(1), // nor a blank
+    };
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    text.pop_back(); // the last line without a break
+    const LevelBank bank = ReadLevelPuzzles(text);
+    for (int level = 0; level < 6; ++level)
+        EXPECT_EQ(bank[static_cast<std::size_t>(level)].size(), level == 1 || level == 5 ? 1u : 0u) << level;
+    ASSERT_EQ(bank[1].size(), 1u);
+    EXPECT_EQ(bank[1][0], FromRows(puzzle));
 }
