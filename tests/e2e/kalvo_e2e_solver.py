@@ -23,7 +23,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalvo_e2e import TOOLS, Game, check, log, wait_for, x11_main  # noqa: E402
+from kalvo_e2e import ROOM, TOOLS, Game, check, log, wait_for, x11_main  # noqa: E402
 
 # The first template of the library, in CellIndex order (down each column), as the tests know it.
 TEMPLATE = "589671234714253689362849751846395127125467893973128465637512948298734516451986372"
@@ -77,7 +77,7 @@ def box_text(game, name):
     check(desk.xdo("getwindowname", box[0]).strip() == "Kalvo", "the box is captioned Kalvo")
     set_clipboard(desk, "")
     desk.xdo("windowactivate", "--sync", box[0], "key", "ctrl+c")
-    text = wait_for(lambda: clipboard(desk).strip(), "the box's text on the clipboard", timeout=5)
+    text = wait_for(lambda: clipboard(desk).strip(), "the box's text on the clipboard", timeout=ROOM)
     log("box: " + text.replace("\n", " / "))
     desk.xdo("windowactivate", "--sync", box[0], "key", "Return")
     wait_for(lambda: box[0] not in game.desk.visible(), "the message box to close")
