@@ -283,8 +283,8 @@ const Char* FirstForeign(const std::vector<Char>& line) {
 
 // The cells of the lines, row by row; false with the count of the plainest reading when no
 // reading makes 81. Lines of dashes alone are rules, or rows of empty cells as wide as the grid's
-// other rows, or all cells; a comma at the end of a line is a separator, or one more empty field.
-// The first reading that makes 81 cells is the text's.
+// other rows, or all cells where they make whole rows; a comma at the end of a line is a separator, or one
+// more empty field. The first reading that makes 81 cells is the text's.
 bool ReadCells(const std::vector<std::vector<Char>>& lines, std::vector<int>& cells, int& count) {
     std::vector<Line> read;
     const ExtraField extra = ExtraFieldOf(lines);
@@ -303,7 +303,8 @@ bool ReadCells(const std::vector<std::vector<Char>>& lines, std::vector<int>& ce
         for (int trailing = 0; trailing < 2; ++trailing) {
             cells.clear();
             for (const Line& l : read) {
-                if (!l.dashesOnly || dashes == 2 || (dashes == 1 && l.cells.size() == width))
+                if (!l.dashesOnly || (dashes == 2 && l.dashes % 9 == 0) ||
+                    (dashes == 1 && l.cells.size() == width))
                     cells.insert(cells.end(), l.cells.begin(), l.cells.end());
                 if (trailing == 1 && l.trailingEmpty)
                     cells.push_back(0);

@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace kalvo {
@@ -104,6 +106,19 @@ MessageHook& hook() {
     return h;
 }
 
+// A box of ours gives the keyboard back to the window it stood over. The window manager hands the
+// focus back as the box goes; the box is destroyed at once after it is hidden, and where that hand-back
+// is lost, no window would take the next keys. Once the box's last events are handled, a window left
+// without the keyboard asks for it.
+void GiveBackTheKeyboard(QWidget* parent) {
+    if (parent == nullptr)
+        return;
+    QTimer::singleShot(0, parent, [window = QPointer<QWidget>(parent)] {
+        if (window && window->isVisible() && QApplication::activeWindow() == nullptr)
+            window->activateWindow();
+    });
+}
+
 bool& testAnswer() {
     static bool goOn = false;
     return goOn;
@@ -123,6 +138,7 @@ void show(QWidget* owner, MessageKind kind, const QString& text) {
         readAsMessage(box);
     KeepOnScreen(&box);
     box.exec();
+    GiveBackTheKeyboard(parent);
 }
 
 } // namespace
@@ -143,6 +159,7 @@ bool AskBeforeDoing(QWidget* owner, const QString& text, const QString& doIt, co
     box.setEscapeButton(no);
     KeepOnScreen(&box);
     box.exec();
+    GiveBackTheKeyboard(parent);
     return box.clickedButton() == yes;
 }
 

@@ -54,15 +54,26 @@ TEST(PencilMarks, ACommitTakesItsDigitFromItsRowColumnAndBoxOnly) {
     marks.fill(marksOf({5, 6}));
     CellArray before;
     CellArray after;
+    // In every box, those off the diagonal among them: a box whose band of rows and stack of columns
+    // were taken the wrong way round would be its mirror image, which only these tell apart.
+    for (const auto& [at, atRow] :
+         {std::pair(4, 4), std::pair(7, 1), std::pair(1, 7), std::pair(5, 0), std::pair(0, 5),
+          std::pair(8, 3), std::pair(3, 8), std::pair(2, 2), std::pair(6, 6)}) {
+        const int atCol = at;
+        SCOPED_TRACE(testing::Message() << "digit in column " << atCol << ", row " << atRow);
+        CellArray one;
+        one[idx(atCol, atRow)] = QStringLiteral("5");
+        const MarkArray cleaned = MarksAfterCommits(marks, before, one);
+        for (int col = 0; col < 9; ++col)
+            for (int row = 0; row < 9; ++row) {
+                const bool peer =
+                    col == atCol || row == atRow || (col / 3 == atCol / 3 && row / 3 == atRow / 3);
+                const bool self = col == atCol && row == atRow;
+                const MarkSet expected = peer && !self ? marksOf({6}) : marksOf({5, 6});
+                EXPECT_EQ(cleaned[idx(col, row)], expected) << col << "," << row;
+            }
+    }
     after[idx(4, 4)] = QStringLiteral("5");
-    const MarkArray cleaned = MarksAfterCommits(marks, before, after);
-    for (int col = 0; col < 9; ++col)
-        for (int row = 0; row < 9; ++row) {
-            const bool peer = col == 4 || row == 4 || (col / 3 == 1 && row / 3 == 1);
-            const bool self = col == 4 && row == 4;
-            const MarkSet expected = peer && !self ? marksOf({6}) : marksOf({5, 6});
-            EXPECT_EQ(cleaned[idx(col, row)], expected) << col << "," << row;
-        }
 
     // A committed digit that stays as it was (a given, a digit typed again) and an emptied one take
     // nothing; nor does a value without a picture.

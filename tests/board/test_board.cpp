@@ -820,6 +820,26 @@ TEST_F(Board, ReadersAreToldOfEachChangedCellOnce) {
     QTest::keyClick(grid, Qt::Key_4);
     EXPECT_EQ(reader.take(QAccessible::DescriptionChanged).size(), 1u) << "told once, when it changed";
     EXPECT_EQ(grid->AccessibleDescription(4, 4), QStringLiteral("你填的数字，下面是预测数字4"));
+
+    // "应用预测数字到游戏" makes the tentative digits the player's: the cell under the picture is named by
+    // its new digit, and a tentative digit in an empty cell keeps its name but is now the player's.
+    grid->MoveCurrent(3, 3);
+    QTest::keyClick(grid, Qt::Key_6);
+    const QString tentative = grid->AccessibleDescription(3, 3);
+    reader.clear();
+    form->N12->trigger();
+    ASSERT_NE(grid->AccessibleDescription(3, 3), tentative);
+    const std::vector<Told> renamed = reader.take(QAccessible::NameChanged);
+    ASSERT_EQ(renamed.size(), 1u);
+    EXPECT_EQ(std::pair(renamed[0].col, renamed[0].row), std::pair(4, 4));
+    EXPECT_EQ(renamed[0].name, QStringLiteral("第5行第5列，4"));
+    const std::vector<Told> described = reader.take(QAccessible::DescriptionChanged);
+    EXPECT_EQ(std::count_if(described.begin(), described.end(),
+                            [](const Told& t) { return t.col == 3 && t.row == 3; }),
+              1);
+    EXPECT_EQ(std::count_if(described.begin(), described.end(),
+                            [](const Told& t) { return t.col == 4 && t.row == 4; }),
+              1);
 }
 
 // A key that does nothing on the keyboard's cell is told with the cell's name and why: a given

@@ -90,6 +90,11 @@ def patience(seconds):
     return seconds * WAIT_SCALE
 
 
+# What a wait for the game's own work (a puzzle cut, a clipboard served) may take on a loaded machine: the
+# sanitizer build beside other tests. A wait ends at the event; this is only where it gives up.
+ROOM = 60.0
+
+
 def wait_for(probe, what, timeout=15.0, interval=0.2):
     """Polls until probe() gives a true value, which it returns; timeout is for a plain build, and
     stretched by WAIT_SCALE."""

@@ -24,7 +24,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kalvo_e2e import (cannot_play, EDIT1, INZUVO, LIST_EMPTY_PART, SKY_BLUE, Desktop, Failure, Game, check,  # noqa: E402
-                       copy_game, differs, log, patience, read_saves, run_play, sanitizer_env, wait_for)
+                       ROOM, copy_game, differs, log, patience, read_saves, run_play, sanitizer_env,
+                       wait_for)
 
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "import")
 LIST_LEFT, LIST_TOP, ITEM_HEIGHT = 184 + 16, 56 + 48, 20  # the list of saves, in client coordinates
@@ -98,7 +99,7 @@ def typed_shows(game):
     walk_to(game, (0, 0), divmod(empty, 9))
     game.key("3")
     try:
-        wait_for(lambda: game.board()[empty] != "empty" or None, "the typed digit", timeout=3)
+        wait_for(lambda: game.board()[empty] != "empty" or None, "the typed digit", timeout=ROOM)
         return True
     except Failure:
         return False

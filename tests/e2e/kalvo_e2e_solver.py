@@ -23,7 +23,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalvo_e2e import TOOLS, Game, check, log, patience, wait_for, x11_main  # noqa: E402
+from kalvo_e2e import (EDIT1, ROOM, SAVE_BUTTON, SKY_BLUE, TOOLS, Game, check, differs, log,  # noqa: E402
+                       patience, wait_for, x11_main)
 
 # The first template of the library, in CellIndex order (down each column), as the tests know it.
 TEMPLATE = "589671234714253689362849751846395127125467893973128465637512948298734516451986372"
@@ -77,7 +78,7 @@ def box_text(game, name):
     check(desk.xdo("getwindowname", box[0]).strip() == "Kalvo", "the box is captioned Kalvo")
     set_clipboard(desk, "")
     desk.xdo("windowactivate", "--sync", box[0], "key", "ctrl+c")
-    text = wait_for(lambda: clipboard(desk).strip(), "the box's text on the clipboard", timeout=5)
+    text = wait_for(lambda: clipboard(desk).strip(), "the box's text on the clipboard", timeout=ROOM)
     log("box: " + text.replace("\n", " / "))
     desk.xdo("windowactivate", "--sync", box[0], "key", "Return")
     wait_for(lambda: box[0] not in game.desk.visible(), "the message box to close")
@@ -196,6 +197,31 @@ def play(desk, exe, files):
     check(text.startswith("从现在的盘面出发有多个解"), "the rectangle leaves no step: " + text)
     time.sleep(SILENCE)
     check(not boxes(game), "and no box after it")
+
+    # The pasted puzzle saved with the mouse: "保存" clicked, then "确定" on "保存完成！" clicked. The
+    # window is active again and takes the next keys: Ctrl+V with a text that is no puzzle says so.
+    for run in range(3):
+        game.menu_then(*game.cell_centre(40), "Down", "Down", "Return")
+        wait_for(lambda: not differs(game.pixel(EDIT1[0] + 40, EDIT1[1] - 6), SKY_BLUE, 2), "the save panel")
+        game.click(*EDIT1)
+        game.key("ctrl+a", "BackSpace")
+        desk.xdo("type", "--delay", 80, "mouse%d" % run)
+        game.click(*SAVE_BUTTON)
+        box = wait_for(lambda: boxes(game), "the box saying the game is saved")[0]
+        geometry = dict(f.split("=") for f in desk.xdo("getwindowgeometry", "--shell", box).split())
+        # Its one button, "确定", lies at the bottom right.
+        desk.xdo("mousemove", "--window", box, int(geometry["WIDTH"]) - 45, int(geometry["HEIGHT"]) - 25, "click", 1)
+        wait_for(lambda: box not in desk.visible(), "the box to close")
+        wait_for(lambda: desk.run("xprop", "-root", "_NET_ACTIVE_WINDOW", check=False).split()[-1:] ==
+                 [hex(int(game.window))], "the window active again after the box closed with the mouse")
+        set_clipboard(desk, "no puzzle")
+        game.key("ctrl+v")
+        check(box_text(game, "bad-paste-after-mouse-save-%d" % run).startswith("粘贴的内容"),
+              "Ctrl+V after the save by mouse is heard")
+
+    # The list of keys, under the desktop's key for it.
+    game.key("ctrl+question")
+    check(box_text(game, "key-list").startswith("【开局和退出】"), "Ctrl+? lists the keys")
 
     game.close_through_window_manager()
 

@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalvo_e2e import Game, check, log, read_saves, wait_for, x11_main  # noqa: E402
+from kalvo_e2e import ROOM, Game, check, log, read_saves, wait_for, x11_main  # noqa: E402
 from kalvo_e2e_solver import box_text, clipboard, set_clipboard  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -31,7 +31,7 @@ def new_game_puzzle(game):
     game.key("ctrl+c")
     # A draw of one solution at the hardest level takes seconds on a machine busy with other tests.
     line = wait_for(lambda: (lambda t: t if len(t) == 81 else None)(clipboard(game.desk).strip()),
-                    "the puzzle on the clipboard", timeout=30)
+                    "the puzzle on the clipboard", timeout=ROOM)
     log("puzzle: " + line)
     return line
 

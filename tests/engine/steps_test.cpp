@@ -478,6 +478,37 @@ TEST(FirstStep, AnXYWingNamesThePivotFirst) {
 
 // Made simplest first, the chain here starts with a locked 5 in box 4 that the two eliminations
 // after it, which lead to the 5 in row 4 column 4, never use.
+// Where no one elimination gives a single at once, the chain goes on from the simplest pattern found,
+// not from another: here two locked candidates and a naked pair explain the step, where going on from
+// the last pattern found would name an XY-Wing and a naked triple and place another digit.
+TEST(FirstStep, AChainGoesOnFromTheSimplestPatternFound) {
+    const StepResult r = FindNextStep(
+        FromRows(".195..6386..3..791873691........9.......6...9942..3..61...3.96....91254..9.7.6..."));
+    ASSERT_EQ(r.outcome, StepOutcome::Found);
+    EXPECT_EQ(r.step.cell, At(0, 0));
+    EXPECT_EQ(r.step.digit, 4);
+    ASSERT_FALSE(r.step.eliminations.empty());
+    EXPECT_EQ(r.step.eliminations.front().technique, Technique::LockedCandidates);
+    for (const Elimination& e : r.step.eliminations)
+        EXPECT_NE(e.technique, Technique::XYWing);
+}
+
+// The last pass over the chain drops what the rest can do without: here a locked candidates made first
+// turns pointless once the hidden pair and the naked pair after it are made.
+TEST(FirstStep, AChainDropsAnEliminationTheRestCanDoWithout) {
+    for (const char* rows :
+         {".3..8..799.73....868197523417...3.96.9...7.233.849.7518.97.1..5.....89.77..6.9.82",
+          "28.9.6..77.98.....5..1.79.8157.948.332.7...9.69.3...714325791868....37.997..8..3."}) {
+        SCOPED_TRACE(rows);
+        const StepResult r = FindNextStep(FromRows(rows));
+        ASSERT_EQ(r.outcome, StepOutcome::Found);
+        EXPECT_EQ(r.step.digit, 5);
+        ASSERT_EQ(r.step.eliminations.size(), 2u);
+        EXPECT_EQ(r.step.eliminations[0].technique, Technique::HiddenPair);
+        EXPECT_EQ(r.step.eliminations[1].technique, Technique::NakedPair);
+    }
+}
+
 TEST(FirstStep, AChainKeepsOnlyWhatThePlacementNeeds) {
     const Digits board =
         FromRows("781296534593417682462583791.39..184..47..92.3.5...49.7.749.21..91.....2..2.1...79");
