@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from sudoku import board_of, count_solutions  # noqa: E402
 
 ON = "已打开：新游戏只出唯一解的题，每一步都能推出来。"
-OFF = "已关闭：新游戏按原来的方式出题。"
+OFF = "已关闭：新游戏按原来的方式出题，这样的题可能有多个解。"
 POSTDOC = (528, 163)  # the level button "博士后", in client coordinates
 
 
