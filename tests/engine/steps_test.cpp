@@ -493,19 +493,30 @@ TEST(FirstStep, AChainGoesOnFromTheSimplestPatternFound) {
         EXPECT_NE(e.technique, Technique::XYWing);
 }
 
-// The last pass over the chain drops what the rest can do without: here a locked candidates made first
-// turns pointless once the hidden pair and the naked pair after it are made.
+// The last pass over the chain drops what the rest can do without: on each board a pattern made early
+// turns pointless once the two after it are made, and only that pass sees it.
 TEST(FirstStep, AChainDropsAnEliminationTheRestCanDoWithout) {
-    for (const char* rows :
-         {".3..8..799.73....868197523417...3.96.9...7.233.849.7518.97.1..5.....89.77..6.9.82",
-          "28.9.6..77.98.....5..1.79.8157.948.332.7...9.69.3...714325791868....37.997..8..3."}) {
-        SCOPED_TRACE(rows);
-        const StepResult r = FindNextStep(FromRows(rows));
+    struct Case {
+        const char* rows;
+        int row, col, digit;
+        Technique first, second;
+    };
+    for (const Case& c : {
+             Case{"8..9.16..24.......95..........57....7.....1.....41.......2...46...1...9539..6....", 6, 0,
+                  1, Technique::HiddenPair, Technique::XYWing},
+             Case{"84....3.16.3.418..2.183.4.6912368..4587.9.1633647152897..123648436.8..12128...93.", 1, 8,
+                  5, Technique::NakedPair, Technique::Skyscraper},
+         }) {
+        SCOPED_TRACE(c.rows);
+        const Digits board = FromRows(c.rows);
+        const StepResult r = FindNextStep(board);
         ASSERT_EQ(r.outcome, StepOutcome::Found);
-        EXPECT_EQ(r.step.digit, 5);
+        EXPECT_EQ(r.step.cell, At(c.row, c.col));
+        EXPECT_EQ(r.step.digit, c.digit);
         ASSERT_EQ(r.step.eliminations.size(), 2u);
-        EXPECT_EQ(r.step.eliminations[0].technique, Technique::HiddenPair);
-        EXPECT_EQ(r.step.eliminations[1].technique, Technique::NakedPair);
+        EXPECT_EQ(r.step.eliminations[0].technique, c.first);
+        EXPECT_EQ(r.step.eliminations[1].technique, c.second);
+        ExpectSound(board, r.step);
     }
 }
 
