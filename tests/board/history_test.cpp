@@ -181,7 +181,9 @@ TEST(History, APuzzleStepKeepsBothGamesWhole) {
     BoardLayers played = withCell(start, 5, "3", "3");
     played.prediction = true;
     ASSERT_TRUE(history.Record(start, played, oldGivens));
-    const PuzzleSetup before{oldGivens, {}, true};
+    PuzzleSetup before;
+    before.givens = oldGivens;
+    before.active = true;
     PuzzleSetup after;
     after.givens[0] = after.givens[1] = QStringLiteral("9");
     after.active = true;
