@@ -233,6 +233,13 @@ class GameKeeper : public QObject {
     QList<QShortcut*> stopped_;
 };
 
+// The window's own teardown hides it once more; by then it is no TForm1, so the keeper must not hear
+// of it. The game was kept on the way out already (the close, the quit, the last tick).
+void TForm1::stopKeeping() {
+    if (keeper_ != nullptr)
+        removeEventFilter(keeper_);
+}
+
 void TForm1::createKeepKeys() {
     keeper_ = new GameKeeper(this);
     const auto key = [this](const QKeySequence& sequence, void (TForm1::*handler)()) {

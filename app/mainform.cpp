@@ -182,6 +182,7 @@ TForm1::~TForm1() {
     // The window's own teardown still moves the focus off the board; what the board then reports
     // must not reach this half-destroyed window.
     stopRecordingSteps();
+    stopKeeping();
     if (Form1 == this)
         Form1 = nullptr;
 }

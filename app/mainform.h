@@ -262,6 +262,7 @@ class TForm1 : public QWidget {
     void createHistoryKeys();
     void createMarkKeys();
     void createKeepKeys();
+    void stopKeeping();
     void stopRecordingSteps();
     StepRecorder* recorder_ = nullptr; // owned as a child of the window
     GameKeeper* keeper_ = nullptr;     // owned as a child of the window
